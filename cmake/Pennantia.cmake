@@ -1,0 +1,50 @@
+# Helpers shared by every folder's CMakeLists. Sources are picked up by glob so that a new
+# file needs no edit here; re-run cmake (CONFIGURE_DEPENDS does it for you) after adding one.
+
+# pennantia_library(NAME DIR [DEPS targets...] [EXCLUDE regex])
+# A static library of every .cpp below DIR (an INTERFACE library while DIR has none).
+function(pennantia_library name dir)
+    cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# pennantia_tests(NAME DIR DEPS targets...)
+# One GoogleTest program of every *_test.cpp below tests/DIR, registered with CTest.
+function(pennantia_tests name dir)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*_test.cpp")
+    file(GLOB_RECURSE support CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/support/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources} ${support})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} pennantia_test_support GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        PENNANTIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        PENNANTIA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# pennantia_private_link(TARGET libs...): links libs privately once TARGET has sources.
+function(pennantia_private_link target)
+    get_target_property(_type ${target} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+        target_link_libraries(${target} INTERFACE ${ARGN})
+    else()
+        target_link_libraries(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()

@@ -1,0 +1,92 @@
+#include "engine/core/component.hpp"
+
+#include <stdexcept>
+
+#include "engine/core/guard.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+
+namespace engine {
+
+Component::Component() = default;
+
+Component::~Component() { life_->alive = false; }
+
+Object& Component::object() const {
+    if (!object_)
+        throw std::logic_error("component " + demangledTypeName(typeid(*this)) +
+                               " is not attached to an object");
+    return *object_;
+}
+
+Transform& Component::transform() const { return object().transform(); }
+
+const std::string& Component::name() const { return object().name(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->scene() && object_->scene()->live() &&
+           object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (!object_ || !object_->scene() || !object_->scene()->live() || !awoken_)
+        return;
+    if (enabled && object_->activeInHierarchy() && !enableNotified_) {
+        enableNotified_ = true;
+        guarded(object_, typeName() + ".onEnable", [&] { onEnable(); });
+    } else if (!enabled && enableNotified_) {
+        enableNotified_ = false;
+        guarded(object_, typeName() + ".onDisable", [&] { onDisable(); });
+    }
+}
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    if (!object_ || !object_->scene() || !object_->scene()->live())
+        throw std::logic_error("cannot start a routine on a " + typeName() +
+                               " that is not in a running scene");
+    return Runtime::current().scheduler().start(*this, std::move(routine));
+}
+
+void Component::stopRoutine(const RoutineHandle& handle) {
+    if (Runtime::exists())
+        Runtime::current().scheduler().stop(handle);
+}
+
+void Component::stopAllRoutines() {
+    if (Runtime::exists())
+        Runtime::current().scheduler().stopAll(*this);
+}
+
+void Component::destroy() {
+    if (destroyPending_)
+        return;
+    if (object_ && object_->scene()) {
+        object_->scene()->scheduleDestroy(*this);
+        return;
+    }
+    // Dormant: remove at once.
+    if (object_) {
+        auto& list = object_->components_;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == this) {
+                list.erase(it);
+                return;
+            }
+    }
+}
+
+void Component::visitFields(FieldVisitor&) {}
+
+std::string Component::typeName() const { return demangledTypeName(typeid(*this)); }
+
+void destroy(const RefBase& target) {
+    if (Component* c = target.targetComponent())
+        c->destroy();
+    else if (Object* o = target.targetObject())
+        o->destroy();
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// Components: behaviour attached to an object. The engine calls the hooks below in this order
+// (see Runtime for the whole frame):
+//   awake        once, when the object is first active in a live scene (after all of a loaded
+//                scene's or cloned template's fields are set)
+//   onEnable     after awake, and whenever the component becomes active and enabled again
+//   start        once, in the first frame phase after it is enabled, before its first update
+//   update       every frame while active and enabled
+//   onDisable    when it stops being active and enabled (deactivation, destruction)
+//   onDestroy    at the end of the frame in which it was destroyed
+//   onApplicationPause / onApplicationFocus / onApplicationQuit   between frames
+// What a hook throws is logged with the object's name; the frame goes on.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+
+namespace engine {
+
+class Object;
+class Transform;
+class FieldVisitor;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The object this component sits on; throws when the component was never attached.
+    Object& object() const;
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled and its object active in a live scene.
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+
+    // -- Frame routines owned by this component
+    /// Runs the routine's first step now, inside this call, then steps it from the frame loop.
+    /// Throws std::logic_error when the object is not active (as nothing would ever step it).
+    RoutineHandle startRoutine(Routine routine);
+    /// Ends the routine without further steps; a stale or empty handle is ignored.
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+    /// Destroys this component at the end of the frame.
+    void destroy();
+    bool destroyPending() const { return destroyPending_; }
+
+    // -- Reflection
+    /// Lists the authored fields, once, in declaration order.
+    virtual void visitFields(FieldVisitor& visitor);
+    /// The name the type is registered under (falls back to the C++ type name).
+    virtual std::string typeName() const;
+
+    const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
+
+    // -- Hooks (empty by default)
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    virtual void onApplicationQuit() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    friend class Runtime;
+    friend class ObjectAccess;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false; // onEnable ran and onDisable has not yet
+    bool destroyPending_ = false;
+    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+};
+
+/// Destroys an object or component at the end of the frame; a missing handle is ignored.
+void destroy(const RefBase& target);
+
+} // namespace engine
+
+#include "engine/core/object.hpp"
+
+namespace engine {
+template <class T> T* Component::getComponent() const { return object().getComponent<T>(); }
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+    return object().getComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::getComponentInParent() const {
+    return object().getComponentInParent<T>();
+}
+} // namespace engine

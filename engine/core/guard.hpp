@@ -1,0 +1,25 @@
+#pragma once
+// The failure boundary: where the engine calls game code it catches what the call throws,
+// logs it as an error line naming the object and what was being done, and goes on.
+#include <exception>
+#include <string_view>
+
+namespace engine {
+
+class Component;
+class Object;
+
+/// Logs the exception in flight as "<what> on '<object path>' failed: <message>".
+void logFailure(const Object* object, std::string_view what, std::exception_ptr error) noexcept;
+
+template <class F> bool guarded(const Object* object, std::string_view what, F&& call) noexcept {
+    try {
+        call();
+        return true;
+    } catch (...) {
+        logFailure(object, what, std::current_exception());
+        return false;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/core/log.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace engine {
+namespace {
+std::ofstream g_file;
+bool g_echo = true;
+Log::Capture* g_capture = nullptr;
+
+const char* prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
+    default:
+        return "";
+    }
+}
+} // namespace
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+    for (Capture* c = g_capture; c; c = c->outer_)
+        c->lines_.push_back({level, std::string(text)});
+    if (g_echo) {
+        std::cerr << prefix(level) << text << '\n';
+    }
+    if (g_file.is_open()) {
+        g_file << prefix(level) << text << '\n';
+        g_file.flush();
+    }
+}
+
+bool Log::openFile(const std::string& path) {
+    closeFile();
+    g_file.open(path, std::ios::out | std::ios::trunc);
+    return g_file.is_open();
+}
+
+void Log::closeFile() {
+    if (g_file.is_open())
+        g_file.close();
+}
+
+void Log::setEcho(bool on) { g_echo = on; }
+
+Log::Capture::Capture() : outer_(g_capture) { g_capture = this; }
+
+Log::Capture::~Capture() {
+    // Captures end in reverse order of creation; unlink this one wherever it sits.
+    Capture** link = &g_capture;
+    while (*link && *link != this)
+        link = &(*link)->outer_;
+    if (*link)
+        *link = outer_;
+}
+
+int Log::Capture::count(LogLevel level, std::string_view fragment) const {
+    int n = 0;
+    for (const auto& line : lines_)
+        if (line.level == level && line.text.find(fragment) != std::string::npos)
+            ++n;
+    return n;
+}
+
+bool Log::Capture::contains(std::string_view fragment) const {
+    for (const auto& line : lines_)
+        if (line.text.find(fragment) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string Log::Capture::text() const {
+    std::string out;
+    for (const auto& line : lines_) {
+        out += prefix(line.level);
+        out += line.text;
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/core/runtime.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/guard.hpp"
+#include "engine/core/input.hpp"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), scene_(std::make_unique<Scene>("Empty")), previous_(g_current) {
+    if (!clock_)
+        throw std::invalid_argument("Runtime needs a clock");
+    g_current = this;
+    Time::state() = {};
+    lastClock_ = clock_->now();
+    Time::state().realtime = 0;
+    Input::reset();
+    scene_->setLive(true);
+}
+
+Runtime::~Runtime() {
+    scene_->teardown();
+    if (pendingScene_)
+        pendingScene_->teardown();
+    scheduler_.clear();
+    scene_.reset();
+    pendingScene_.reset();
+    retired_.clear();
+    g_current = previous_;
+}
+
+Runtime& Runtime::current() {
+    if (!g_current)
+        throw std::logic_error("no engine runtime is running");
+    return *g_current;
+}
+
+bool Runtime::exists() { return g_current != nullptr; }
+
+ManualClock* Runtime::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+
+void Runtime::setScene(std::unique_ptr<Scene> scene) {
+    if (!scene)
+        throw std::invalid_argument("setScene: no scene");
+    pendingScene_ = std::move(scene);
+    if (!inFrame_)
+        applySceneChange();
+}
+
+void Runtime::setSceneChangedListener(std::function<void(Scene&)> listener) {
+    sceneChanged_ = std::move(listener);
+}
+
+void Runtime::applySceneChange() {
+    if (!pendingScene_)
+        return;
+    scene_->teardown();
+    scheduler_.clear();
+    // The old scene's object memory goes now that nothing runs in it.
+    scene_ = std::move(pendingScene_);
+    scene_->setLive(true);
+    if (sceneChanged_)
+        sceneChanged_(*scene_);
+}
+
+void Runtime::addSystem(FramePhase phase, FrameSystem* system, int order) {
+    systems_.push_back({phase, order, system});
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
+}
+
+void Runtime::removeSystem(FrameSystem* system) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
+                                  [&](const SystemEntry& e) { return e.system == system; }),
+                   systems_.end());
+}
+
+void Runtime::runSystems(FramePhase phase) {
+    // A system may add or remove systems while it runs: walk a copy.
+    const auto systems = systems_;
+    for (const auto& e : systems) {
+        if (e.phase != phase)
+            continue;
+        if (std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& s) {
+                return s.system == e.system;
+            }) == systems_.end())
+            continue;
+        guarded(nullptr, "frame system", [&] { e.system->runPhase(phase); });
+    }
+}
+
+void Runtime::postPause(bool paused) { events_.push_back({AppEvent::Kind::Pause, paused}); }
+void Runtime::postFocus(bool focused) { events_.push_back({AppEvent::Kind::Focus, focused}); }
+
+void Runtime::deliverEvents() {
+    if (events_.empty())
+        return;
+    auto events = std::move(events_);
+    events_.clear();
+    for (const AppEvent& e : events) {
+        std::vector<Ref<Component>> refs(scene_->components().begin(),
+                                         scene_->components().end());
+        for (auto& r : refs) {
+            Component* c = r.tryGet();
+            if (!c || !c->isActiveAndEnabled())
+                continue;
+            if (e.kind == AppEvent::Kind::Pause)
+                guarded(&c->object(), c->typeName() + ".onApplicationPause",
+                        [&] { c->onApplicationPause(e.value); });
+            else
+                guarded(&c->object(), c->typeName() + ".onApplicationFocus",
+                        [&] { c->onApplicationFocus(e.value); });
+        }
+    }
+}
+
+void Runtime::notifyQuit() { scene_->notifyQuit(); }
+
+void Runtime::sampleTime() {
+    Time::State& t = Time::state();
+    const double now = clock_->now();
+    double dt = now - lastClock_;
+    if (dt < 0)
+        dt = 0;
+    if (dt > Time::kMaximumDeltaTime)
+        dt = Time::kMaximumDeltaTime;
+    lastClock_ = now;
+    t.frameCount += 1;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.time += t.deltaTime;
+    t.realtime = now;
+}
+
+void Runtime::frame() {
+    if (inFrame_)
+        throw std::logic_error("Runtime::frame called from inside a frame");
+    inFrame_ = true;
+    deliverEvents();
+    sampleTime();
+
+    Input::beginFrame();
+    runSystems(FramePhase::Input);
+
+    // Start hooks, then update hooks, over the tree-ordered list as it stands now. Components
+    // added during the walk wait for the next frame.
+    {
+        const std::vector<Component*> list = scene_->components();
+        for (Component* c : list) {
+            if (c->lifetime()->alive && !c->destroyPending() && c->isActiveAndEnabled() &&
+                !c->started_) {
+                c->started_ = true;
+                guarded(&c->object(), c->typeName() + ".start", [&] { c->start(); });
+            }
+        }
+    }
+    {
+        const std::vector<Component*> list = scene_->components();
+        for (Component* c : list) {
+            if (c->lifetime()->alive && !c->destroyPending() && c->started_ &&
+                c->isActiveAndEnabled())
+                guarded(&c->object(), c->typeName() + ".update", [&] { c->update(); });
+        }
+    }
+
+    scheduler_.resumeFrameWaits();
+    runSystems(FramePhase::Animate);
+    runSystems(FramePhase::Draw);
+    scheduler_.resumeEndOfFrameWaits();
+    scene_->flushDestroyed();
+    inFrame_ = false;
+    applySceneChange();
+}
+
+void Runtime::step() {
+    if (ManualClock* m = manualClock())
+        m->tick();
+    frame();
+}
+
+void Runtime::steps(int n) {
+    for (int i = 0; i < n; ++i)
+        step();
+}
+
+} // namespace engine

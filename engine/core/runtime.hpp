@@ -1,0 +1,106 @@
+#pragma once
+// The runtime: owns the active scene, the routine scheduler and the clock, and runs frames.
+//
+// One frame, in this order:
+//   0. application events queued since the last frame (pause, focus) reach every component
+//   1. time is sampled from the clock (Time)
+//   2. input: Input::beginFrame, then the Input-phase systems (a back-end polls; the event
+//      system dispatches pointer events)
+//   3. start hooks of components not yet started
+//   4. update hooks
+//   5. routines waiting for the next frame or for a time that has come
+//   6. Animate-phase systems (timeline directors, animators)
+//   7. Draw-phase systems
+//   8. routines waiting for the end of the frame
+//   9. destruction scheduled during the frame; then a scene change asked for during it
+// Hooks run over the components in tree order (depth first, components in the order added).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+enum class FramePhase { Input, Animate, Draw };
+
+/// A piece of the engine that takes part in the frame without being a component.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void runPhase(FramePhase phase) = 0;
+};
+
+class Runtime {
+public:
+    /// Becomes the current runtime until destroyed.
+    explicit Runtime(std::shared_ptr<Clock> clock = std::make_shared<ManualClock>());
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& current();
+    static bool exists();
+
+    Scene& scene() { return *scene_; }
+    /// Makes scene the active one: at once outside a frame, at the end of the frame inside one.
+    /// The old scene is torn down (onDisable, onDestroy), the new one woken (awake, onEnable).
+    void setScene(std::unique_ptr<Scene> scene);
+    /// Called once when a new scene becomes live, after its awake and onEnable hooks.
+    void setSceneChangedListener(std::function<void(Scene&)> listener);
+
+    /// Runs one frame.
+    void frame();
+    /// With a manual clock: moves it one step on, then runs a frame.
+    void step();
+    /// Steps n frames.
+    void steps(int n);
+    bool inFrame() const { return inFrame_; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    Clock& clock() { return *clock_; }
+    /// The clock as a manual one, or nullptr when it is real.
+    ManualClock* manualClock() const;
+
+    void addSystem(FramePhase phase, FrameSystem* system, int order = 0);
+    void removeSystem(FrameSystem* system);
+
+    // -- Application events, delivered at the start of the next frame
+    void postPause(bool paused);
+    void postFocus(bool focused);
+    /// onApplicationQuit on every component, now.
+    void notifyQuit();
+
+private:
+    void deliverEvents();
+    void sampleTime();
+    void runSystems(FramePhase phase);
+    void applySceneChange();
+
+    struct SystemEntry {
+        FramePhase phase;
+        int order;
+        FrameSystem* system;
+    };
+    struct AppEvent {
+        enum class Kind { Pause, Focus } kind;
+        bool value;
+    };
+
+    std::shared_ptr<Clock> clock_;
+    Scheduler scheduler_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> pendingScene_;
+    std::vector<std::unique_ptr<Scene>> retired_;
+    std::function<void(Scene&)> sceneChanged_;
+    std::vector<SystemEntry> systems_;
+    std::vector<AppEvent> events_;
+    double lastClock_ = 0;
+    bool inFrame_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/core/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/guard.hpp"
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+class ObjectAccess {
+public:
+    static std::unique_ptr<Object> makeContainer(Scene* scene) {
+        auto c = std::make_unique<Object>("<scene>");
+        c->isContainer_ = true;
+        c->scene_ = scene;
+        return c;
+    }
+    static auto& children(Object& o) { return o.children_; }
+    static auto& components(Object& o) { return o.components_; }
+    static std::unique_ptr<Object> detach(Object& o) { return o.detachFromParent(); }
+    static void attach(Object& parent, std::unique_ptr<Object> child) {
+        parent.attachChild(std::move(child), parent.childCount());
+    }
+    static void markPending(Object& o) {
+        o.destroyPending_ = true;
+        for (auto& c : o.components_)
+            c->destroyPending_ = true;
+        for (auto& child : o.children_)
+            markPending(*child);
+    }
+    static void kill(Object& o) {
+        o.life_->alive = false;
+        for (auto& c : o.components_)
+            c->life_->alive = false;
+        for (auto& child : o.children_)
+            kill(*child);
+    }
+    static bool& awoken(Component& c) { return c.awoken_; }
+    static bool& enableNotified(Component& c) { return c.enableNotified_; }
+    static bool enabled(const Component& c) { return c.enabled_; }
+};
+
+Scene::Scene(std::string name)
+    : name_(std::move(name)), container_(ObjectAccess::makeContainer(this)) {}
+
+Scene::~Scene() {
+    // Components may hold routines; end them before the objects go.
+    if (live_ && Runtime::exists())
+        for (Component* c : components())
+            Runtime::current().scheduler().stopAll(*c);
+    container_.reset();
+}
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    Object& p = parent ? *parent : *container_;
+    return p.createChild(std::move(name));
+}
+
+Object& Scene::adopt(std::unique_ptr<Object> object) {
+    Object& ref = *object;
+    ObjectAccess::attach(*container_, std::move(object));
+    return ref;
+}
+
+Object* Scene::find(std::string_view path) const { return container_->find(path); }
+
+void Scene::collect(Object& o, std::vector<Component*>& out) const {
+    for (auto& c : ObjectAccess::components(o))
+        out.push_back(c.get());
+    for (auto& child : ObjectAccess::children(o))
+        collect(*child, out);
+}
+
+const std::vector<Component*>& Scene::components() {
+    if (structureDirty_) {
+        components_.clear();
+        collect(*container_, components_);
+        structureDirty_ = false;
+    }
+    return components_;
+}
+
+void Scene::setLive(bool live) {
+    if (live_ == live)
+        return;
+    live_ = live;
+    if (live)
+        for (std::size_t i = 0; i < rootCount(); ++i)
+            if (root(i).activeInHierarchy())
+                activateSubtree(root(i));
+}
+
+namespace {
+void collectActive(Object& o, std::vector<Component*>& out) {
+    if (!o.activeInHierarchy() || o.destroyPending())
+        return;
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        out.push_back(&o.componentAt(i));
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collectActive(o.child(i), out);
+}
+void collectAll(Object& o, std::vector<Component*>& out) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        out.push_back(&o.componentAt(i));
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collectAll(o.child(i), out);
+}
+} // namespace
+
+void Scene::activateSubtree(Object& o) {
+    if (!live_)
+        return;
+    std::vector<Component*> list;
+    collectActive(o, list);
+    std::vector<Ref<Component>> refs(list.begin(), list.end());
+    // Every awake of the subtree before any onEnable, so that onEnable can rely on what the
+    // others' awake set up (singletons registering themselves, for example).
+    for (auto& r : refs) {
+        Component* c = r.tryGet();
+        if (!c || ObjectAccess::awoken(*c) || !c->object().activeInHierarchy())
+            continue;
+        ObjectAccess::awoken(*c) = true;
+        guarded(&c->object(), c->typeName() + ".awake", [&] { c->awake(); });
+    }
+    for (auto& r : refs) {
+        Component* c = r.tryGet();
+        if (!c || !ObjectAccess::awoken(*c) || ObjectAccess::enableNotified(*c) ||
+            !ObjectAccess::enabled(*c) || !c->object().activeInHierarchy() || c->destroyPending())
+            continue;
+        ObjectAccess::enableNotified(*c) = true;
+        guarded(&c->object(), c->typeName() + ".onEnable", [&] { c->onEnable(); });
+    }
+}
+
+void Scene::deactivateSubtree(Object& o) {
+    std::vector<Component*> list;
+    collectAll(o, list);
+    std::vector<Ref<Component>> refs(list.begin(), list.end());
+    for (auto& r : refs) {
+        Component* c = r.tryGet();
+        if (!c)
+            continue;
+        if (Runtime::exists())
+            Runtime::current().scheduler().stopAll(*c);
+        if (ObjectAccess::enableNotified(*c)) {
+            ObjectAccess::enableNotified(*c) = false;
+            guarded(&c->object(), c->typeName() + ".onDisable", [&] { c->onDisable(); });
+        }
+    }
+}
+
+void Scene::scheduleDestroy(Object& o) {
+    if (o.destroyPending())
+        return;
+    ObjectAccess::markPending(o);
+    pendingObjects_.emplace_back(&o);
+}
+
+void Scene::scheduleDestroy(Component& c) {
+    if (c.destroyPending())
+        return;
+    pendingComponents_.emplace_back(&c);
+    c.destroyPending_ = true;
+}
+
+void Scene::destroyNow(Object& o) {
+    std::vector<Component*> list;
+    collectAll(o, list);
+    for (Component* c : list) {
+        if (Runtime::exists())
+            Runtime::current().scheduler().stopAll(*c);
+        if (ObjectAccess::enableNotified(*c)) {
+            ObjectAccess::enableNotified(*c) = false;
+            guarded(&c->object(), c->typeName() + ".onDisable", [&] { c->onDisable(); });
+        }
+    }
+    for (Component* c : list)
+        if (ObjectAccess::awoken(*c))
+            guarded(&c->object(), c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+    ObjectAccess::kill(o);
+    auto owned = ObjectAccess::detach(o);
+    markStructureChanged();
+    owned.reset();
+}
+
+void Scene::destroyNow(Component& c) {
+    if (Runtime::exists())
+        Runtime::current().scheduler().stopAll(c);
+    if (ObjectAccess::enableNotified(c)) {
+        ObjectAccess::enableNotified(c) = false;
+        guarded(&c.object(), c.typeName() + ".onDisable", [&] { c.onDisable(); });
+    }
+    if (ObjectAccess::awoken(c))
+        guarded(&c.object(), c.typeName() + ".onDestroy", [&] { c.onDestroy(); });
+    auto& list = ObjectAccess::components(c.object());
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            auto owned = std::move(*it);
+            list.erase(it);
+            markStructureChanged();
+            return;
+        }
+}
+
+void Scene::flushDestroyed() {
+    // Hooks run here may destroy more; keep going until nothing is pending.
+    while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
+        auto components = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (auto& r : components)
+            if (Component* c = r.tryGet())
+                destroyNow(*c);
+        auto objects = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (auto& r : objects)
+            if (Object* o = r.tryGet())
+                destroyNow(*o);
+    }
+}
+
+void Scene::notifyQuit() {
+    std::vector<Ref<Component>> refs(components().begin(), components().end());
+    for (auto& r : refs)
+        if (Component* c = r.tryGet(); c && ObjectAccess::awoken(*c))
+            guarded(&c->object(), c->typeName() + ".onApplicationQuit",
+                    [&] { c->onApplicationQuit(); });
+}
+
+void Scene::teardown() {
+    while (rootCount() > 0) {
+        destroyNow(root(rootCount() - 1));
+    }
+    pendingObjects_.clear();
+    pendingComponents_.clear();
+    live_ = false;
+}
+
+} // namespace engine

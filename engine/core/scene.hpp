@@ -1,0 +1,74 @@
+#pragma once
+// A scene: the objects the runtime runs. It owns its top-level objects (under a hidden
+// container), keeps the tree-ordered component list that the frame walks, and applies
+// destruction at the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    /// True while the runtime runs it: only then do hooks fire.
+    bool live() const { return live_; }
+
+    /// Creates an object at the top of the scene, or under parent.
+    Object& createObject(std::string name, Object* parent = nullptr);
+    /// Takes an object tree (for example one built by a loader) and puts it at the top.
+    Object& adopt(std::unique_ptr<Object> object);
+    std::size_t rootCount() const { return container_->childCount(); }
+    Object& root(std::size_t index) const { return container_->child(index); }
+    /// An object by '/'-separated path from the top, or nullptr.
+    Object* find(std::string_view path) const;
+    /// The first component of type T in the scene, inactive objects included.
+    template <class T> T* findComponent() const {
+        for (std::size_t i = 0; i < rootCount(); ++i)
+            if (T* t = root(i).getComponentInChildren<T>(true))
+                return t;
+        return nullptr;
+    }
+
+    // -- Used by the runtime and the object tree
+    /// Every component in tree order, rebuilt after the tree changed.
+    const std::vector<Component*>& components();
+    void markStructureChanged() { structureDirty_ = true; }
+    void setLive(bool live);
+    /// Runs awake and onEnable for everything in o's subtree that is now active.
+    void activateSubtree(Object& o);
+    /// Runs onDisable and stops routines for everything in o's subtree.
+    void deactivateSubtree(Object& o);
+    void scheduleDestroy(Object& o);
+    void scheduleDestroy(Component& c);
+    /// Applies pending destruction (end of frame).
+    void flushDestroyed();
+    /// onApplicationQuit for every live component.
+    void notifyQuit();
+    /// Runs onDisable/onDestroy on everything and empties the scene.
+    void teardown();
+    Object& container() const { return *container_; }
+
+private:
+    void collect(Object& o, std::vector<Component*>& out) const;
+    void destroyNow(Object& o);
+    void destroyNow(Component& c);
+
+    std::string name_;
+    std::unique_ptr<Object> container_;
+    bool live_ = false;
+    bool structureDirty_ = true;
+    std::vector<Component*> components_;
+    std::vector<Ref<Object>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+};
+
+} // namespace engine
