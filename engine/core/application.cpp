@@ -13,11 +13,21 @@ bool g_development = build::kDevelopment;
 bool g_quit = false;
 } // namespace
 
-const std::string& Application::dataPath() { return g_dataPath; }
-const std::string& Application::persistentDataPath() { return g_persistentPath; }
-std::string Application::version() { return build::kVersion; }
-bool Application::isDevelopmentBuild() { return g_development; }
-void Application::setDevelopmentBuild(bool on) { g_development = on; }
+const std::string& Application::dataPath() {
+    return g_dataPath;
+}
+const std::string& Application::persistentDataPath() {
+    return g_persistentPath;
+}
+std::string Application::version() {
+    return build::kVersion;
+}
+bool Application::isDevelopmentBuild() {
+    return g_development;
+}
+void Application::setDevelopmentBuild(bool on) {
+    g_development = on;
+}
 
 bool Application::setDataPath(std::string path) {
     g_dataPath = std::move(path);
@@ -34,8 +44,14 @@ bool Application::setPersistentDataPath(std::string path) {
     return std::filesystem::is_directory(g_persistentPath, ec);
 }
 
-void Application::quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::clearQuitRequest() { g_quit = false; }
+void Application::quit() {
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
+void Application::clearQuitRequest() {
+    g_quit = false;
+}
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/component.hpp"
 
 #include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
@@ -10,7 +12,9 @@ namespace engine {
 
 Component::Component() = default;
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+}
 
 Object& Component::object() const {
     if (!object_)
@@ -19,9 +23,13 @@ Object& Component::object() const {
     return *object_;
 }
 
-Transform& Component::transform() const { return object().transform(); }
+Transform& Component::transform() const {
+    return object().transform();
+}
 
-const std::string& Component::name() const { return object().name(); }
+const std::string& Component::name() const {
+    return object().name();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->scene() && object_->scene()->live() &&
@@ -80,7 +88,22 @@ void Component::destroy() {
 
 void Component::visitFields(FieldVisitor&) {}
 
-std::string Component::typeName() const { return demangledTypeName(typeid(*this)); }
+namespace {
+std::unordered_map<std::type_index, std::string>& registeredNames() {
+    static std::unordered_map<std::type_index, std::string> names;
+    return names;
+}
+} // namespace
+
+void Component::setRegisteredName(const std::type_info& type, std::string name) {
+    registeredNames()[type] = std::move(name);
+}
+
+std::string Component::typeName() const {
+    auto& names = registeredNames();
+    auto it = names.find(typeid(*this));
+    return it == names.end() ? demangledTypeName(typeid(*this)) : it->second;
+}
 
 void destroy(const RefBase& target) {
     if (Component* c = target.targetComponent())

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
@@ -61,6 +62,8 @@ public:
     virtual void visitFields(FieldVisitor& visitor);
     /// The name the type is registered under (falls back to the C++ type name).
     virtual std::string typeName() const;
+    /// Records the name a component type is known by (the type registry calls this).
+    static void setRegisteredName(const std::type_info& type, std::string name);
 
     const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
@@ -98,7 +101,9 @@ void destroy(const RefBase& target);
 #include "engine/core/object.hpp"
 
 namespace engine {
-template <class T> T* Component::getComponent() const { return object().getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return object().getComponent<T>();
+}
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return object().getComponentInChildren<T>(includeInactive);
 }

@@ -15,18 +15,36 @@ struct State {
     std::vector<PointerEvent> queuedPointer;
 } g;
 
-std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+std::size_t idx(Key k) {
+    return static_cast<std::size_t>(k);
+}
 } // namespace
 
-bool Input::getKeyDown(Key key) { return key < Key::Count && g.down[idx(key)]; }
-bool Input::getKey(Key key) { return key < Key::Count && g.held[idx(key)]; }
-const std::vector<PointerEvent>& Input::pointerEvents() { return g.pointer; }
-Vec2 Input::pointerPosition() { return g.position; }
-bool Input::pointerHeld() { return g.pointerHeld; }
+bool Input::getKeyDown(Key key) {
+    return key < Key::Count && g.down[idx(key)];
+}
+bool Input::getKey(Key key) {
+    return key < Key::Count && g.held[idx(key)];
+}
+const std::vector<PointerEvent>& Input::pointerEvents() {
+    return g.pointer;
+}
+Vec2 Input::pointerPosition() {
+    return g.position;
+}
+bool Input::pointerHeld() {
+    return g.pointerHeld;
+}
 
-void Input::queueKeyDown(Key key) { g.queuedKeys.emplace_back(key, true); }
-void Input::queueKeyUp(Key key) { g.queuedKeys.emplace_back(key, false); }
-void Input::queuePointer(PointerEvent event) { g.queuedPointer.push_back(event); }
+void Input::queueKeyDown(Key key) {
+    g.queuedKeys.emplace_back(key, true);
+}
+void Input::queueKeyUp(Key key) {
+    g.queuedKeys.emplace_back(key, false);
+}
+void Input::queuePointer(PointerEvent event) {
+    g.queuedPointer.push_back(event);
+}
 
 void Input::keyDown(Key key) {
     if (key >= Key::Count)
@@ -63,6 +81,8 @@ void Input::beginFrame() {
         pointer(e);
 }
 
-void Input::reset() { g = State{}; }
+void Input::reset() {
+    g = State{};
+}
 
 } // namespace engine

@@ -11,7 +11,7 @@ enum class Key { Escape, C, Space, Return, Left, Right, Up, Down, Count };
 
 struct PointerEvent {
     enum class Type { Down, Move, Up } type;
-    Vec2 screen;  // window pixels, origin top-left
+    Vec2 screen; // window pixels, origin top-left
     int id = 0;
 };
 

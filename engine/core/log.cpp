@@ -22,9 +22,15 @@ const char* prefix(LogLevel level) {
 }
 } // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     for (Capture* c = g_capture; c; c = c->outer_)
@@ -49,9 +55,13 @@ void Log::closeFile() {
         g_file.close();
 }
 
-void Log::setEcho(bool on) { g_echo = on; }
+void Log::setEcho(bool on) {
+    g_echo = on;
+}
 
-Log::Capture::Capture() : outer_(g_capture) { g_capture = this; }
+Log::Capture::Capture() : outer_(g_capture) {
+    g_capture = this;
+}
 
 Log::Capture::~Capture() {
     // Captures end in reverse order of creation; unlink this one wherever it sits.

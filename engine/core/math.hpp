@@ -45,13 +45,27 @@ struct Vec3 {
     constexpr float sqrLength() const { return x * x + y * y + z * z; }
 };
 
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline constexpr Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
+inline constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
+inline constexpr Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline constexpr float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline constexpr float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 
 /// An RGBA colour with channels in 0..1.
 struct Color {

@@ -51,9 +51,13 @@ Affine worldAffine(const Object& o) {
 }
 } // namespace
 
-Vec3 Transform::position() const { return transformPoint({0, 0, 0}); }
+Vec3 Transform::position() const {
+    return transformPoint({0, 0, 0});
+}
 
-Vec3 Transform::transformPoint(Vec3 local) const { return worldAffine(*owner_).apply(local); }
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return worldAffine(*owner_).apply(local);
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     const Affine m = worldAffine(*owner_);

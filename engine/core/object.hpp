@@ -191,8 +191,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { assign(target); }
     Ref(T& target) { assign(&target); }
-    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& other) {
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>> Ref(const Ref<U>& other) {
         if (other)
             assign(&other.get());
     }

@@ -7,7 +7,9 @@ struct State {
     std::uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x71374491u};
 } g_state;
 
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t splitmix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -41,7 +43,8 @@ std::uint32_t Random::next() {
 int Random::range(int min, int maxExclusive) {
     if (maxExclusive <= min)
         return min;
-    const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    const std::uint32_t span =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min);
     // Rejection keeps every value equally likely.
     const std::uint64_t bound = (1ull << 32) - ((1ull << 32) % span);
     std::uint32_t r;
@@ -51,8 +54,12 @@ int Random::range(int min, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(min) + r % span);
 }
 
-float Random::value() { return static_cast<float>(next() >> 8) / static_cast<float>(0xFFFFFF); }
+float Random::value() {
+    return static_cast<float>(next() >> 8) / static_cast<float>(0xFFFFFF);
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 } // namespace engine

@@ -16,7 +16,9 @@ std::string demangledTypeName(const std::type_info& type) {
     return out;
 }
 
-Object* RefBase::targetObject() const { return exists() ? object_ : nullptr; }
+Object* RefBase::targetObject() const {
+    return exists() ? object_ : nullptr;
+}
 
 void RefBase::throwMissing() const {
     if (!life_)

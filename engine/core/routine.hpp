@@ -4,7 +4,8 @@
 // another Routine, which then runs to its end as part of this one.
 //
 //   Routine blink(Image& img) {
-//       for (int i = 0; i < 3; ++i) { img.setVisible(!img.visible()); co_await WaitForSeconds{0.2f}; }
+//       for (int i = 0; i < 3; ++i) { img.setVisible(!img.visible()); co_await
+//       WaitForSeconds{0.2f}; }
 //   }
 //   component.startRoutine(blink(img));
 //
@@ -24,9 +25,9 @@ enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, Secon
 /// What a suspended routine waits for.
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;          // for timed waits, on the scaled or real clock
-    std::int64_t frame = 0;    // frame in which it suspended
-    std::uint64_t stamp = 0;   // scheduler phase in which it suspended
+    double until = 0;        // for timed waits, on the scaled or real clock
+    std::int64_t frame = 0;  // frame in which it suspended
+    std::uint64_t stamp = 0; // scheduler phase in which it suspended
 };
 
 class Routine {
@@ -103,7 +104,9 @@ struct Routine::SubAwaiter {
     }
 };
 
-inline Routine::SubAwaiter Routine::operator co_await() && { return SubAwaiter{std::move(*this)}; }
+inline Routine::SubAwaiter Routine::operator co_await() && {
+    return SubAwaiter{std::move(*this)};
+}
 
 namespace detail {
 void suspendOn(Routine::Handle h, WaitKind kind, double seconds);

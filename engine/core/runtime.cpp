@@ -40,9 +40,13 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 
-bool Runtime::exists() { return g_current != nullptr; }
+bool Runtime::exists() {
+    return g_current != nullptr;
+}
 
-ManualClock* Runtime::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+ManualClock* Runtime::manualClock() const {
+    return dynamic_cast<ManualClock*>(clock_.get());
+}
 
 void Runtime::setScene(std::unique_ptr<Scene> scene) {
     if (!scene)
@@ -94,8 +98,12 @@ void Runtime::runSystems(FramePhase phase) {
     }
 }
 
-void Runtime::postPause(bool paused) { events_.push_back({AppEvent::Kind::Pause, paused}); }
-void Runtime::postFocus(bool focused) { events_.push_back({AppEvent::Kind::Focus, focused}); }
+void Runtime::postPause(bool paused) {
+    events_.push_back({AppEvent::Kind::Pause, paused});
+}
+void Runtime::postFocus(bool focused) {
+    events_.push_back({AppEvent::Kind::Focus, focused});
+}
 
 void Runtime::deliverEvents() {
     if (events_.empty())
@@ -103,8 +111,7 @@ void Runtime::deliverEvents() {
     auto events = std::move(events_);
     events_.clear();
     for (const AppEvent& e : events) {
-        std::vector<Ref<Component>> refs(scene_->components().begin(),
-                                         scene_->components().end());
+        std::vector<Ref<Component>> refs(scene_->components().begin(), scene_->components().end());
         for (auto& r : refs) {
             Component* c = r.tryGet();
             if (!c || !c->isActiveAndEnabled())
@@ -119,7 +126,9 @@ void Runtime::deliverEvents() {
     }
 }
 
-void Runtime::notifyQuit() { scene_->notifyQuit(); }
+void Runtime::notifyQuit() {
+    scene_->notifyQuit();
+}
 
 void Runtime::sampleTime() {
     Time::State& t = Time::state();

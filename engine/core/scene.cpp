@@ -2,43 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/object_access.hpp"
 #include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
-
-class ObjectAccess {
-public:
-    static std::unique_ptr<Object> makeContainer(Scene* scene) {
-        auto c = std::make_unique<Object>("<scene>");
-        c->isContainer_ = true;
-        c->scene_ = scene;
-        return c;
-    }
-    static auto& children(Object& o) { return o.children_; }
-    static auto& components(Object& o) { return o.components_; }
-    static std::unique_ptr<Object> detach(Object& o) { return o.detachFromParent(); }
-    static void attach(Object& parent, std::unique_ptr<Object> child) {
-        parent.attachChild(std::move(child), parent.childCount());
-    }
-    static void markPending(Object& o) {
-        o.destroyPending_ = true;
-        for (auto& c : o.components_)
-            c->destroyPending_ = true;
-        for (auto& child : o.children_)
-            markPending(*child);
-    }
-    static void kill(Object& o) {
-        o.life_->alive = false;
-        for (auto& c : o.components_)
-            c->life_->alive = false;
-        for (auto& child : o.children_)
-            kill(*child);
-    }
-    static bool& awoken(Component& c) { return c.awoken_; }
-    static bool& enableNotified(Component& c) { return c.enableNotified_; }
-    static bool enabled(const Component& c) { return c.enabled_; }
-};
 
 Scene::Scene(std::string name)
     : name_(std::move(name)), container_(ObjectAccess::makeContainer(this)) {}
@@ -62,7 +30,9 @@ Object& Scene::adopt(std::unique_ptr<Object> object) {
     return ref;
 }
 
-Object* Scene::find(std::string_view path) const { return container_->find(path); }
+Object* Scene::find(std::string_view path) const {
+    return container_->find(path);
+}
 
 void Scene::collect(Object& o, std::vector<Component*>& out) const {
     for (auto& c : ObjectAccess::components(o))
@@ -160,7 +130,7 @@ void Scene::scheduleDestroy(Component& c) {
     if (c.destroyPending())
         return;
     pendingComponents_.emplace_back(&c);
-    c.destroyPending_ = true;
+    ObjectAccess::markPending(c);
 }
 
 void Scene::destroyNow(Object& o) {

@@ -10,8 +10,9 @@
 
 namespace engine {
 namespace {
-// Timed waits compare clocks that are sums of steps; allow for the rounding of those sums.
-constexpr double kTimeEpsilon = 1e-9;
+// Timed waits compare clocks that are sums of steps against float durations (0.1f is not
+// 0.1): a microsecond of slack makes "0.1 s at 0.02 s a frame" exactly five frames.
+constexpr double kTimeEpsilon = 1e-6;
 
 Routine::Handle leafOf(Routine::Handle h) {
     while (h.promise().child)
@@ -35,7 +36,9 @@ void suspendOn(Routine::Handle h, WaitKind kind, double seconds) {
 }
 } // namespace detail
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     if (!routine.valid())
@@ -147,7 +150,9 @@ template <class Due> void Scheduler::resumeDue(Due due) {
         if (!running(h))
             continue;
         Slot& s = slots_[h.slot];
-        if (!s.ownerLife || !s.ownerLife->alive) {
+        // An owner destroyed during this frame takes its routines with it at once, so nothing
+        // it waited for (a completion callback, say) runs after the destroy was asked for.
+        if (!s.ownerLife || !s.ownerLife->alive || s.owner->destroyPending()) {
             finish(h.slot);
             continue;
         }

@@ -1,8 +1,8 @@
 #include "engine/core/settings.hpp"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,18 +32,29 @@ int Settings::getInt(const std::string& key, int fallback) {
 
 void Settings::setInt(const std::string& key, int value) {
     if (!validKey(key)) {
-        Log::warning("settings: refused the key '" + key + "' (empty, or holds a tab or line break)");
+        Log::warning("settings: refused the key '" + key +
+                     "' (empty, or holds a tab or line break)");
         return;
     }
     g_values[key] = value;
 }
 
-bool Settings::hasKey(const std::string& key) { return g_values.count(key) != 0; }
-void Settings::deleteKey(const std::string& key) { g_values.erase(key); }
-void Settings::deleteAll() { g_values.clear(); }
+bool Settings::hasKey(const std::string& key) {
+    return g_values.count(key) != 0;
+}
+void Settings::deleteKey(const std::string& key) {
+    g_values.erase(key);
+}
+void Settings::deleteAll() {
+    g_values.clear();
+}
 
-std::string Settings::defaultPath() { return Application::persistentDataPath() + "/settings.txt"; }
-const std::string& Settings::path() { return g_path; }
+std::string Settings::defaultPath() {
+    return Application::persistentDataPath() + "/settings.txt";
+}
+const std::string& Settings::path() {
+    return g_path;
+}
 
 void Settings::load(const std::string& path) {
     g_values.clear();

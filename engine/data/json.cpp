@@ -1,0 +1,399 @@
+#include "engine/data/json.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/data/json_visitors.hpp"
+
+namespace engine {
+
+std::string shortestFloat(float value) {
+    if (std::isnan(value) || std::isinf(value))
+        return "0";
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) {
+            // %g turns 100 into 1e+02; whole numbers read better written out.
+            if (std::strchr(buf, 'e') && value == std::floor(value) && std::fabs(value) < 1e15f)
+                std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value));
+            return buf;
+        }
+    }
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    return buf;
+}
+
+namespace detail {
+
+Json floatJson(float value) {
+    // JSON has no NaN or infinity; a non-finite float is written as 0 (nothing the game
+    // stores is meant to be one).
+    if (!std::isfinite(value))
+        return 0;
+    const double d = std::strtod(shortestFloat(value).c_str(), nullptr);
+    if (d == std::floor(d) && std::fabs(d) < 9.0e15 && !(d == 0 && std::signbit(d)))
+        return static_cast<std::int64_t>(d);
+    return d;
+}
+
+Json parseJson(const std::string& text, const std::string& source) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw DataError(source + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw DataError(path + ": cannot open the file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad())
+        throw DataError(path + ": reading the file failed");
+    return ss.str();
+}
+
+// -- Writer
+
+JsonWriter::JsonWriter(Json& out, const Object* referenceRoot) : root_(referenceRoot) {
+    out = Json::object();
+    stack_.push_back(&out);
+}
+
+void JsonWriter::put(std::string_view name, Json value) {
+    Json& t = top();
+    if (t.is_array())
+        t.push_back(std::move(value));
+    else
+        t[std::string(name)] = std::move(value);
+}
+
+void JsonWriter::visit(std::string_view name, bool& value) {
+    put(name, value);
+}
+void JsonWriter::visit(std::string_view name, std::int32_t& value) {
+    put(name, value);
+}
+void JsonWriter::visit(std::string_view name, float& value) {
+    put(name, floatJson(value));
+}
+void JsonWriter::visit(std::string_view name, double& value) {
+    put(name, std::isfinite(value) ? Json(value) : Json(0));
+}
+void JsonWriter::visit(std::string_view name, std::string& value) {
+    put(name, value);
+}
+
+void JsonWriter::visitEnum(std::string_view name, std::int64_t& value, const EnumTable& table) {
+    const auto member = table.nameOf(value);
+    if (member.empty())
+        put(name, value);
+    else
+        put(name, std::string(member));
+}
+
+void JsonWriter::visitRef(std::string_view name, RefBase& ref) {
+    const Object* target = ref.targetObject();
+    if (!target || !root_) {
+        put(name, nullptr);
+        return;
+    }
+    // The path of names from just below root down to the target.
+    std::vector<const Object*> chain;
+    const Object* o = target;
+    for (; o && o != root_; o = o->parent())
+        chain.push_back(o);
+    // A target at the top of a scene has no parent(); accept it when root is that top.
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty())
+            path += '/';
+        path += (*it)->name();
+    }
+    put(name, path);
+}
+
+void JsonWriter::visitAsset(std::string_view name, AssetRefBase& asset) {
+    put(name, asset.path().empty() ? Json(nullptr) : Json(asset.path()));
+}
+
+bool JsonWriter::beginRecord(std::string_view name) {
+    Json& t = top();
+    Json* child;
+    if (t.is_array()) {
+        t.push_back(Json::object());
+        child = &t.back();
+    } else {
+        child = &(t[std::string(name)] = Json::object());
+    }
+    stack_.push_back(child);
+    return true;
+}
+
+void JsonWriter::endRecord() {
+    stack_.pop_back();
+}
+
+bool JsonWriter::beginArray(std::string_view name, std::size_t&) {
+    Json& t = top();
+    Json* child;
+    if (t.is_array()) {
+        t.push_back(Json::array());
+        child = &t.back();
+    } else {
+        child = &(t[std::string(name)] = Json::array());
+    }
+    stack_.push_back(child);
+    return true;
+}
+
+void JsonWriter::endArray() {
+    stack_.pop_back();
+}
+
+// -- Reader
+
+JsonReader::JsonReader(const Json& in, const JsonReadOptions& options, std::string placePrefix)
+    : options_(options), prefix_(std::move(placePrefix)) {
+    stack_.push_back({&in, 0, {}});
+}
+
+std::string JsonReader::where(const std::string& place) const {
+    std::string path;
+    for (std::size_t i = 1; i < stack_.size(); ++i) {
+        const std::string& p = stack_[i].place;
+        if (!path.empty() && p.front() != '[')
+            path += '.';
+        path += p;
+    }
+    if (!place.empty()) {
+        if (!path.empty() && place.front() != '[')
+            path += '.';
+        path += place;
+    }
+    std::string out = options_.source + ": ";
+    if (!prefix_.empty())
+        out += prefix_ + ", ";
+    out += "field '" + path + "'";
+    return out;
+}
+
+void JsonReader::problem(const std::string& place, const std::string& message) {
+    const std::string line = where(place) + ": " + message;
+    if (options_.strict)
+        throw DataError(line);
+    ++problems_;
+    Log::error(line);
+}
+
+const Json* JsonReader::take(std::string_view name, std::string& place) {
+    Frame& f = stack_.back();
+    if (f.node->is_array()) {
+        place = "[" + std::to_string(f.next) + "]";
+        if (f.next >= f.node->size())
+            return nullptr;
+        return &(*f.node)[f.next++];
+    }
+    place = std::string(name);
+    if (!f.node->is_object())
+        return nullptr;
+    auto it = f.node->find(place);
+    return it == f.node->end() ? nullptr : &*it;
+}
+
+void JsonReader::visit(std::string_view name, bool& value) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (!j->is_boolean())
+        return problem(place, "expected true or false, found " + j->dump());
+    value = j->get<bool>();
+}
+
+void JsonReader::visit(std::string_view name, std::int32_t& value) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (j->is_number_integer()) {
+        const auto v = j->is_number_unsigned() ? static_cast<std::int64_t>(j->get<std::uint64_t>())
+                                               : j->get<std::int64_t>();
+        if (v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
+            return problem(place, "the whole number " + j->dump() + " is out of range");
+        value = static_cast<std::int32_t>(v);
+        return;
+    }
+    if (j->is_number_float()) {
+        const double d = j->get<double>();
+        if (d == std::floor(d) && d >= std::numeric_limits<std::int32_t>::min() &&
+            d <= std::numeric_limits<std::int32_t>::max()) {
+            value = static_cast<std::int32_t>(d);
+            return;
+        }
+    }
+    problem(place, "expected a whole number, found " + j->dump());
+}
+
+void JsonReader::visit(std::string_view name, float& value) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (!j->is_number())
+        return problem(place, "expected a number, found " + j->dump());
+    const double d = j->get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max())
+        return problem(place, "the number " + j->dump() + " is out of range");
+    value = static_cast<float>(d);
+}
+
+void JsonReader::visit(std::string_view name, double& value) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (!j->is_number())
+        return problem(place, "expected a number, found " + j->dump());
+    value = j->get<double>();
+}
+
+void JsonReader::visit(std::string_view name, std::string& value) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (!j->is_string())
+        return problem(place, "expected a text, found " + j->dump());
+    value = j->get<std::string>();
+}
+
+void JsonReader::visitEnum(std::string_view name, std::int64_t& value, const EnumTable& table) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (j->is_string()) {
+        const auto v = table.valueOf(j->get<std::string>());
+        if (!v)
+            return problem(place, "'" + j->get<std::string>() + "' is not a " +
+                                      std::string(table.typeName));
+        value = *v;
+        return;
+    }
+    if (j->is_number_integer()) {
+        value = j->get<std::int64_t>();
+        return;
+    }
+    problem(place, "expected a " + std::string(table.typeName) + " name, found " + j->dump());
+}
+
+void JsonReader::visitRef(std::string_view name, RefBase& ref) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (j->is_null() || (j->is_string() && j->get<std::string>().empty())) {
+        ref.reset();
+        return;
+    }
+    if (!j->is_string())
+        return problem(place, "expected the path of an object, found " + j->dump());
+    if (!options_.referenceRoot)
+        return problem(place, "references cannot be resolved here");
+    const std::string path = j->get<std::string>();
+    Object* target = options_.referenceRoot->find(path);
+    if (!target)
+        return problem(place, "no object at '" + path + "'");
+    if (!ref.bindTo(*target))
+        problem(place, "'" + path + "' has no " + ref.targetTypeName());
+}
+
+void JsonReader::visitAsset(std::string_view name, AssetRefBase& asset) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return;
+    if (j->is_null()) {
+        asset.reset();
+        return;
+    }
+    if (!j->is_string())
+        return problem(place, "expected the path of a content file, found " + j->dump());
+    try {
+        asset.load(j->get<std::string>());
+    } catch (const std::exception& e) {
+        problem(place, e.what());
+    }
+}
+
+bool JsonReader::beginRecord(std::string_view name) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return false;
+    if (!j->is_object()) {
+        problem(place, "expected an object, found " + j->dump());
+        return false;
+    }
+    stack_.push_back({j, 0, place});
+    return true;
+}
+
+void JsonReader::endRecord() {
+    stack_.pop_back();
+}
+
+bool JsonReader::beginArray(std::string_view name, std::size_t& size) {
+    std::string place;
+    const Json* j = take(name, place);
+    if (!j)
+        return false;
+    if (!j->is_array()) {
+        problem(place, "expected a list, found " + j->dump());
+        return false;
+    }
+    size = j->size();
+    stack_.push_back({j, 0, place});
+    return true;
+}
+
+void JsonReader::endArray() {
+    stack_.pop_back();
+}
+
+// -- Records
+
+std::string writeJson(RecordAdapter& record) {
+    Json out;
+    JsonWriter writer(out);
+    record.visit(writer);
+    return out.dump();
+}
+
+void readJson(const std::string& text, RecordAdapter& record, const JsonReadOptions& options) {
+    const Json j = parseJson(text, options.source);
+    if (!j.is_object())
+        throw DataError(options.source + ": expected a JSON object at the top, found " +
+                        std::string(j.type_name()));
+    JsonReader reader(j, options);
+    record.visit(reader);
+}
+
+void readJsonFile(const std::string& path, RecordAdapter& record, const JsonReadOptions& options) {
+    readJson(readTextFile(path), record, options);
+}
+
+} // namespace detail
+} // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Private to engine/data: the field visitors that read and write nlohmann/json trees. This is
+// the only header that includes nlohmann/json; keep it out of public headers.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/data/asset.hpp"
+#include "engine/data/field_visitor.hpp"
+
+namespace engine::detail {
+
+using Json = nlohmann::ordered_json;
+
+/// Builds JSON from the fields it is shown, keys in the order visited.
+class JsonWriter : public FieldVisitor {
+public:
+    /// Reference fields are written as paths relative to root (nullptr: written as null).
+    explicit JsonWriter(Json& out, const Object* referenceRoot = nullptr);
+    bool reading() const override { return false; }
+    void visit(std::string_view name, bool& value) override;
+    void visit(std::string_view name, std::int32_t& value) override;
+    void visit(std::string_view name, float& value) override;
+    void visit(std::string_view name, double& value) override;
+    void visit(std::string_view name, std::string& value) override;
+    void visitEnum(std::string_view name, std::int64_t& value, const EnumTable& table) override;
+    void visitRef(std::string_view name, RefBase& ref) override;
+    void visitAsset(std::string_view name, AssetRefBase& asset) override;
+    bool beginRecord(std::string_view name) override;
+    void endRecord() override;
+    bool beginArray(std::string_view name, std::size_t& size) override;
+    void endArray() override;
+
+private:
+    void put(std::string_view name, Json value);
+    Json& top() { return *stack_.back(); }
+
+    std::vector<Json*> stack_;
+    const Object* root_;
+};
+
+/// Sets fields from a JSON object; see JsonReadOptions for how problems are handled.
+class JsonReader : public FieldVisitor {
+public:
+    JsonReader(const Json& in, const JsonReadOptions& options, std::string placePrefix = {});
+    bool reading() const override { return true; }
+    void visit(std::string_view name, bool& value) override;
+    void visit(std::string_view name, std::int32_t& value) override;
+    void visit(std::string_view name, float& value) override;
+    void visit(std::string_view name, double& value) override;
+    void visit(std::string_view name, std::string& value) override;
+    void visitEnum(std::string_view name, std::int64_t& value, const EnumTable& table) override;
+    void visitRef(std::string_view name, RefBase& ref) override;
+    void visitAsset(std::string_view name, AssetRefBase& asset) override;
+    bool beginRecord(std::string_view name) override;
+    void endRecord() override;
+    bool beginArray(std::string_view name, std::size_t& size) override;
+    void endArray() override;
+
+    /// Problems met so far (lenient mode).
+    int problems() const { return problems_; }
+
+private:
+    struct Frame {
+        const Json* node;
+        std::size_t next = 0; // next element, for arrays
+        std::string place;    // "field" or "[3]"
+    };
+    /// The value for a field (or the next element in an array); nullptr when absent.
+    const Json* take(std::string_view name, std::string& place);
+    void problem(const std::string& place, const std::string& message);
+    std::string where(const std::string& place) const;
+
+    std::vector<Frame> stack_;
+    const JsonReadOptions& options_;
+    std::string prefix_;
+    int problems_ = 0;
+};
+
+/// Parses JSON text; throws DataError naming the source and the position of the fault.
+Json parseJson(const std::string& text, const std::string& source);
+/// Reads a whole file; throws DataError when it cannot be opened.
+std::string readTextFile(const std::string& path);
+
+/// A number as JSON, spelled so that it reads back to the same float.
+Json floatJson(float value);
+
+} // namespace engine::detail

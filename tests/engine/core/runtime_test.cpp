@@ -1,0 +1,225 @@
+// The frame order, hooks, handles after destruction and the failure boundary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/input.hpp"
+#include "engine/core/runtime.hpp"
+#include "support/test_runtime.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void trace(const std::string& s) {
+    if (g_trace)
+        g_trace->push_back(s);
+}
+
+struct Recorder : Component {
+    std::string tag;
+    void awake() override { trace(tag + ".awake"); }
+    void onEnable() override { trace(tag + ".onEnable"); }
+    void start() override { trace(tag + ".start"); }
+    void update() override { trace(tag + ".update"); }
+    void onDisable() override { trace(tag + ".onDisable"); }
+    void onDestroy() override { trace(tag + ".onDestroy"); }
+    void onApplicationPause(bool p) override { trace(tag + (p ? ".pause" : ".resume")); }
+    void onApplicationFocus(bool f) override { trace(tag + (f ? ".focus" : ".blur")); }
+    void onApplicationQuit() override { trace(tag + ".quit"); }
+};
+
+struct PhaseSystem : FrameSystem {
+    std::string name;
+    void runPhase(FramePhase p) override {
+        trace(name + (p == FramePhase::Input     ? ".input"
+                      : p == FramePhase::Animate ? ".animate"
+                                                 : ".draw"));
+    }
+};
+
+Routine tracing(std::string tag) {
+    for (;;) {
+        trace(tag + ".routine");
+        co_await NextFrame{};
+    }
+}
+Routine tracingEnd(std::string tag) {
+    for (;;) {
+        co_await EndOfFrame{};
+        trace(tag + ".endOfFrame");
+    }
+}
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &log; }
+    void TearDown() override { g_trace = nullptr; }
+    Recorder& make(Object& o, std::string tag) {
+        auto& r = o.addComponent<Recorder>();
+        r.tag = std::move(tag);
+        return r;
+    }
+    testing_support::TestRuntime rt;
+    std::vector<std::string> log;
+};
+
+TEST_F(RuntimeTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
+    PhaseSystem sys;
+    sys.name = "sys";
+    for (auto phase : {FramePhase::Input, FramePhase::Animate, FramePhase::Draw})
+        rt.runtime.addSystem(phase, &sys);
+    Object& o = rt.scene().createObject("A");
+    Recorder& a = make(o, "a");
+    a.startRoutine(tracing("a"));
+    a.startRoutine(tracingEnd("a"));
+    log.clear();
+    rt.step();
+    const std::vector<std::string> expected = {
+        "sys.input", "a.start", "a.update", "a.routine", "sys.animate", "sys.draw", "a.endOfFrame"};
+    EXPECT_EQ(log, expected);
+    rt.runtime.removeSystem(&sys);
+}
+
+TEST_F(RuntimeTest, CreationHooksRunAllAwakesBeforeAnyOnEnableAndStartBeforeFirstUpdate) {
+    auto scene = std::make_unique<Scene>("S");
+    Object& root = scene->createObject("Root");
+    make(root, "root");
+    Object& child = scene->createObject("Child", &root);
+    make(child, "child");
+    rt.runtime.setScene(std::move(scene));
+    EXPECT_EQ(log, (std::vector<std::string>{"root.awake", "child.awake", "root.onEnable",
+                                             "child.onEnable"}));
+    log.clear();
+    rt.step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"root.start", "child.start", "root.update",
+                                             "child.update", "root.update", "child.update"}));
+}
+
+TEST_F(RuntimeTest, InactiveObjectsWakeOnFirstActivation) {
+    Object& o = rt.scene().createObject("Sleeper");
+    o.setActive(false);
+    make(o, "s");
+    rt.step();
+    EXPECT_TRUE(log.empty());
+    o.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.awake", "s.onEnable"}));
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(log.back(), "s.onEnable");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "s.awake"), 1);
+}
+
+TEST_F(RuntimeTest, DestructionTakesEffectAtTheEndOfTheFrame) {
+    Object& o = rt.scene().createObject("Doomed");
+    Recorder& r = make(o, "d");
+    Ref<Object> objectRef(o);
+    Ref<Recorder> componentRef(r);
+    rt.step();
+    o.destroy();
+    EXPECT_TRUE(objectRef) << "still there until the frame ends";
+    EXPECT_TRUE(o.destroyPending());
+    log.clear();
+    rt.step();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_THROW(componentRef->tag, MissingReferenceError);
+    EXPECT_THROW(objectRef.get(), MissingReferenceError);
+    EXPECT_EQ(log, (std::vector<std::string>{"d.onDisable", "d.onDestroy"}))
+        << "no update after destroy was asked for";
+    EXPECT_EQ(rt.scene().rootCount(), 0u);
+}
+
+TEST_F(RuntimeTest, ANeverSetHandleIsMissing) {
+    Ref<Recorder> none;
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.tryGet(), nullptr);
+    try {
+        none->tag = "x";
+        FAIL() << "using a missing handle must throw";
+    } catch (const MissingReferenceError& e) {
+        EXPECT_NE(std::string(e.what()).find("never set"), std::string::npos);
+    }
+}
+
+struct Thrower : Component {
+    int updates = 0;
+    void update() override {
+        ++updates;
+        throw std::out_of_range("index 3 is past the end");
+    }
+};
+
+TEST_F(RuntimeTest, WhatAHookThrowsIsLoggedWithTheObjectAndTheFrameGoesOn) {
+    Object& bad = rt.scene().createObject("Bad");
+    auto& t = bad.addComponent<Thrower>();
+    Object& good = rt.scene().createObject("Good");
+    make(good, "g");
+    rt.step(2);
+    EXPECT_EQ(t.updates, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "g.update"), 2) << "later components still run";
+    EXPECT_EQ(rt.log.count(LogLevel::Error, "'Bad'"), 2);
+    EXPECT_TRUE(rt.log.contains("index 3 is past the end"));
+}
+
+TEST_F(RuntimeTest, ApplicationEventsArriveBetweenFramesInOrder) {
+    Object& o = rt.scene().createObject("App");
+    make(o, "a");
+    rt.step();
+    log.clear();
+    rt.runtime.postFocus(false);
+    rt.runtime.postPause(true);
+    EXPECT_TRUE(log.empty()) << "not delivered until the next frame";
+    rt.step();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "a.blur");
+    EXPECT_EQ(log[1], "a.pause");
+    rt.runtime.notifyQuit();
+    EXPECT_EQ(log.back(), "a.quit");
+}
+
+TEST_F(RuntimeTest, KeysGoDownForOneFrame) {
+    Input::queueKeyDown(Key::Escape);
+    rt.step();
+    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::getKey(Key::Escape));
+    rt.step();
+    EXPECT_FALSE(Input::getKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::getKey(Key::Escape));
+}
+
+TEST_F(RuntimeTest, LookupsFindComponentsOnChildrenAndParents) {
+    Object& top = rt.scene().createObject("Top");
+    Object& mid = top.createChild("Mid");
+    Object& leaf = mid.createChild("Leaf");
+    auto& rm = make(mid, "m");
+    EXPECT_EQ(leaf.getComponentInParent<Recorder>(), &rm);
+    EXPECT_EQ(top.getComponentInChildren<Recorder>(), &rm);
+    mid.setActive(false);
+    EXPECT_EQ(top.getComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(top.getComponentInChildren<Recorder>(true), &rm);
+    EXPECT_EQ(&top.child(0), &mid);
+    EXPECT_THROW(top.child(1), std::out_of_range);
+    EXPECT_EQ(rt.scene().find("Top/Mid/Leaf"), &leaf);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(leaf.activeSelf());
+}
+
+TEST_F(RuntimeTest, ReparentingKeepsWorldPositionUnlessTold) {
+    Object& a = rt.scene().createObject("A");
+    a.transform().localPosition = {10, 0, 0};
+    a.transform().localEulerAngles = {0, 0, 90};
+    Object& b = rt.scene().createObject("B");
+    b.transform().localPosition = {1, 2, 0};
+    b.setParent(&a);
+    EXPECT_NEAR(b.transform().position().x, 1, 1e-4);
+    EXPECT_NEAR(b.transform().position().y, 2, 1e-4);
+    EXPECT_EQ(b.parent(), &a);
+    b.setParent(nullptr, false);
+    EXPECT_EQ(b.parent(), nullptr);
+    EXPECT_THROW(a.setParent(&a), std::invalid_argument);
+}
+
+} // namespace
