@@ -1,0 +1,12 @@
+#include "game/utilities/helper_execute.hpp"
+
+engine::RoutineHandle HelperExecute::Execute(engine::Component& monoBehaviour,
+                                             std::function<void()> action, float time) {
+    return monoBehaviour.startRoutine(DelayedAction(std::move(action), time));
+}
+
+engine::Routine HelperExecute::DelayedAction(std::function<void()> action, float time) {
+    co_await engine::WaitForSecondsRealtime{time};
+    if (action)
+        action();
+}
