@@ -44,10 +44,10 @@ void Component::setEnabled(bool enabled) {
         return;
     if (enabled && object_->activeInHierarchy() && !enableNotified_) {
         enableNotified_ = true;
-        guarded(object_, typeName() + ".onEnable", [&] { onEnable(); });
+        guardedHook(*this, "onEnable", [&] { onEnable(); });
     } else if (!enabled && enableNotified_) {
         enableNotified_ = false;
-        guarded(object_, typeName() + ".onDisable", [&] { onDisable(); });
+        guardedHook(*this, "onDisable", [&] { onDisable(); });
     }
 }
 

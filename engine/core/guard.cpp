@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 
@@ -23,6 +24,19 @@ void logFailure(const Object* object, std::string_view what, std::exception_ptr 
         Log::error(line);
     } catch (...) {
         // Logging itself failed (out of memory): nothing more can be done.
+    }
+}
+
+void logHookFailure(const Component& component, const char* hook,
+                    std::exception_ptr error) noexcept {
+    try {
+        const Object* object = nullptr;
+        try {
+            object = &component.object();
+        } catch (...) {
+        }
+        logFailure(object, component.typeName() + "." + hook, error);
+    } catch (...) {
     }
 }
 

@@ -12,6 +12,23 @@ class Object;
 /// Logs the exception in flight as "<what> on '<object path>' failed: <message>".
 void logFailure(const Object* object, std::string_view what, std::exception_ptr error) noexcept;
 
+/// Logs as "<component type>.<hook> on '<object path>' failed: <message>".
+void logHookFailure(const Component& component, const char* hook,
+                    std::exception_ptr error) noexcept;
+
+/// Runs a hook of a component inside the boundary; the message is only built on failure, so
+/// the per-frame cost is a try block.
+template <class F>
+bool guardedHook(const Component& component, const char* hook, F&& call) noexcept {
+    try {
+        call();
+        return true;
+    } catch (...) {
+        logHookFailure(component, hook, std::current_exception());
+        return false;
+    }
+}
+
 template <class F> bool guarded(const Object* object, std::string_view what, F&& call) noexcept {
     try {
         call();

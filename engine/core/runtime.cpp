@@ -117,11 +117,9 @@ void Runtime::deliverEvents() {
             if (!c || !c->isActiveAndEnabled())
                 continue;
             if (e.kind == AppEvent::Kind::Pause)
-                guarded(&c->object(), c->typeName() + ".onApplicationPause",
-                        [&] { c->onApplicationPause(e.value); });
+                guardedHook(*c, "onApplicationPause", [&] { c->onApplicationPause(e.value); });
             else
-                guarded(&c->object(), c->typeName() + ".onApplicationFocus",
-                        [&] { c->onApplicationFocus(e.value); });
+                guardedHook(*c, "onApplicationFocus", [&] { c->onApplicationFocus(e.value); });
         }
     }
 }
@@ -164,7 +162,7 @@ void Runtime::frame() {
             if (c->lifetime()->alive && !c->destroyPending() && c->isActiveAndEnabled() &&
                 !c->started_) {
                 c->started_ = true;
-                guarded(&c->object(), c->typeName() + ".start", [&] { c->start(); });
+                guardedHook(*c, "start", [&] { c->start(); });
             }
         }
     }
@@ -173,7 +171,7 @@ void Runtime::frame() {
         for (Component* c : list) {
             if (c->lifetime()->alive && !c->destroyPending() && c->started_ &&
                 c->isActiveAndEnabled())
-                guarded(&c->object(), c->typeName() + ".update", [&] { c->update(); });
+                guardedHook(*c, "update", [&] { c->update(); });
         }
     }
 

@@ -14,8 +14,7 @@ Scene::Scene(std::string name)
 Scene::~Scene() {
     // Components may hold routines; end them before the objects go.
     if (live_ && Runtime::exists())
-        for (Component* c : components())
-            Runtime::current().scheduler().stopAll(*c);
+        Runtime::current().scheduler().stopAllOf(components());
     container_.reset();
 }
 
@@ -90,7 +89,7 @@ void Scene::activateSubtree(Object& o) {
         if (!c || ObjectAccess::awoken(*c) || !c->object().activeInHierarchy())
             continue;
         ObjectAccess::awoken(*c) = true;
-        guarded(&c->object(), c->typeName() + ".awake", [&] { c->awake(); });
+        guardedHook(*c, "awake", [&] { c->awake(); });
     }
     for (auto& r : refs) {
         Component* c = r.tryGet();
@@ -98,7 +97,7 @@ void Scene::activateSubtree(Object& o) {
             !ObjectAccess::enabled(*c) || !c->object().activeInHierarchy() || c->destroyPending())
             continue;
         ObjectAccess::enableNotified(*c) = true;
-        guarded(&c->object(), c->typeName() + ".onEnable", [&] { c->onEnable(); });
+        guardedHook(*c, "onEnable", [&] { c->onEnable(); });
     }
 }
 
@@ -106,15 +105,15 @@ void Scene::deactivateSubtree(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
     std::vector<Ref<Component>> refs(list.begin(), list.end());
+    if (Runtime::exists())
+        Runtime::current().scheduler().stopAllOf(list);
     for (auto& r : refs) {
         Component* c = r.tryGet();
         if (!c)
             continue;
-        if (Runtime::exists())
-            Runtime::current().scheduler().stopAll(*c);
         if (ObjectAccess::enableNotified(*c)) {
             ObjectAccess::enableNotified(*c) = false;
-            guarded(&c->object(), c->typeName() + ".onDisable", [&] { c->onDisable(); });
+            guardedHook(*c, "onDisable", [&] { c->onDisable(); });
         }
     }
 }
@@ -136,17 +135,17 @@ void Scene::scheduleDestroy(Component& c) {
 void Scene::destroyNow(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
+    if (Runtime::exists())
+        Runtime::current().scheduler().stopAllOf(list);
     for (Component* c : list) {
-        if (Runtime::exists())
-            Runtime::current().scheduler().stopAll(*c);
         if (ObjectAccess::enableNotified(*c)) {
             ObjectAccess::enableNotified(*c) = false;
-            guarded(&c->object(), c->typeName() + ".onDisable", [&] { c->onDisable(); });
+            guardedHook(*c, "onDisable", [&] { c->onDisable(); });
         }
     }
     for (Component* c : list)
         if (ObjectAccess::awoken(*c))
-            guarded(&c->object(), c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+            guardedHook(*c, "onDestroy", [&] { c->onDestroy(); });
     ObjectAccess::kill(o);
     auto owned = ObjectAccess::detach(o);
     markStructureChanged();
@@ -158,10 +157,10 @@ void Scene::destroyNow(Component& c) {
         Runtime::current().scheduler().stopAll(c);
     if (ObjectAccess::enableNotified(c)) {
         ObjectAccess::enableNotified(c) = false;
-        guarded(&c.object(), c.typeName() + ".onDisable", [&] { c.onDisable(); });
+        guardedHook(c, "onDisable", [&] { c.onDisable(); });
     }
     if (ObjectAccess::awoken(c))
-        guarded(&c.object(), c.typeName() + ".onDestroy", [&] { c.onDestroy(); });
+        guardedHook(c, "onDestroy", [&] { c.onDestroy(); });
     auto& list = ObjectAccess::components(c.object());
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
@@ -192,8 +191,7 @@ void Scene::notifyQuit() {
     std::vector<Ref<Component>> refs(components().begin(), components().end());
     for (auto& r : refs)
         if (Component* c = r.tryGet(); c && ObjectAccess::awoken(*c))
-            guarded(&c->object(), c->typeName() + ".onApplicationQuit",
-                    [&] { c->onApplicationQuit(); });
+            guardedHook(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
 }
 
 void Scene::teardown() {

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.hpp"
 
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
@@ -119,6 +120,22 @@ void Scheduler::stop(const RoutineHandle& handle) {
 void Scheduler::stopAll(const Component& owner) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].root && slots_[i].owner == &owner) {
+            if (slots_[i].running)
+                slots_[i].stopRequested = true;
+            else
+                finish(i);
+        }
+    }
+}
+
+void Scheduler::stopAllOf(const std::vector<Component*>& owners) {
+    if (owners.empty() || live_ == 0)
+        return;
+    if (owners.size() == 1)
+        return stopAll(*owners.front());
+    const std::unordered_set<const Component*> set(owners.begin(), owners.end());
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].root && set.count(slots_[i].owner)) {
             if (slots_[i].running)
                 slots_[i].stopRequested = true;
             else

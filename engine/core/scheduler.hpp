@@ -22,6 +22,8 @@ public:
     RoutineHandle start(Component& owner, Routine routine);
     void stop(const RoutineHandle& handle);
     void stopAll(const Component& owner);
+    /// stopAll for many owners in one pass (destroying or deactivating a subtree).
+    void stopAllOf(const std::vector<Component*>& owners);
     bool running(const RoutineHandle& handle) const;
     /// Routines that have not ended.
     std::size_t count() const { return live_; }
