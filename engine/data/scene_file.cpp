@@ -6,6 +6,7 @@
 #include "engine/core/detail/object_access.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/data/detail/staged_scene_load.hpp"
 #include "engine/data/json_visitors.hpp"
 #include "engine/data/type_registry.hpp"
 
@@ -264,12 +265,14 @@ void buildObject(const Json& j, Object& parent, LoadContext& ctx, const std::str
         buildChildren(*children, o, ctx, place + " children");
 }
 
-void readPendingFields(LoadContext& ctx) {
+void readPendingFields(LoadContext& ctx, std::size_t from = 0,
+                       std::size_t to = static_cast<std::size_t>(-1)) {
     JsonReadOptions opts;
     opts.strict = false;
     opts.source = ctx.source;
     opts.referenceRoot = ctx.top;
-    for (auto& p : ctx.pending) {
+    for (std::size_t i = from; i < ctx.pending.size() && i < to; ++i) {
+        auto& p = ctx.pending[i];
         detail::JsonReader reader(*p.json, opts, p.place);
         try {
             p.component->visitFields(reader);
@@ -287,15 +290,21 @@ const Json& objectsOf(const Json& doc, const std::string& source) {
 
 } // namespace
 
-std::unique_ptr<Scene> loadSceneFromText(const std::string& text, const std::string& source) {
-    const Json doc = detail::parseJson(text, source);
-    const Json& objects = objectsOf(doc, source);
+namespace {
+std::string sceneNameOf(const std::string& source) {
     std::string name = source;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos)
         name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos)
         name = name.substr(0, dot);
-    auto scene = std::make_unique<Scene>(name);
+    return name;
+}
+} // namespace
+
+std::unique_ptr<Scene> loadSceneFromText(const std::string& text, const std::string& source) {
+    const Json doc = detail::parseJson(text, source);
+    const Json& objects = objectsOf(doc, source);
+    auto scene = std::make_unique<Scene>(sceneNameOf(source));
     LoadContext ctx;
     ctx.source = source;
     ctx.top = &scene->container();
@@ -329,6 +338,88 @@ std::shared_ptr<Template> loadTemplateFromText(const std::string& text, const st
 std::shared_ptr<Template> loadTemplate(const std::string& path) {
     return AssetStore::load<Template>(path);
 }
+
+// -- Loading a slice at a time
+
+namespace detail {
+
+struct StagedSceneLoad::State {
+    std::string path;
+    int stage = 0; // 0 read and parse, 1 build objects, 2 read fields, 3 done
+    Json doc;
+    const Json* objects = nullptr;
+    std::size_t nextObject = 0;
+    std::size_t nextField = 0;
+    std::unique_ptr<Scene> scene;
+    LoadContext ctx;
+};
+
+StagedSceneLoad::StagedSceneLoad(std::string path) : s_(std::make_unique<State>()) {
+    s_->path = std::move(path);
+}
+
+StagedSceneLoad::~StagedSceneLoad() = default;
+
+bool StagedSceneLoad::step() {
+    // Slices small enough to keep a frame short, large enough that a scene of a few hundred
+    // objects loads in a handful of frames.
+    constexpr std::size_t kObjectsPerSlice = 4;
+    constexpr std::size_t kFieldsPerSlice = 48;
+    State& s = *s_;
+    switch (s.stage) {
+    case 0:
+        s.doc = parseJson(readTextFile(AssetStore::resolve(s.path)), s.path);
+        s.objects = &objectsOf(s.doc, s.path);
+        s.scene = std::make_unique<Scene>(sceneNameOf(s.path));
+        s.ctx.source = s.path;
+        s.ctx.top = &s.scene->container();
+        s.stage = 1;
+        return false;
+    case 1: {
+        const std::size_t end = std::min(s.objects->size(), s.nextObject + kObjectsPerSlice);
+        for (; s.nextObject < end; ++s.nextObject)
+            buildObject((*s.objects)[s.nextObject], s.scene->container(), s.ctx,
+                        "objects[" + std::to_string(s.nextObject) + "]");
+        if (s.nextObject >= s.objects->size())
+            s.stage = 2;
+        return false;
+    }
+    case 2: {
+        const std::size_t end = s.nextField + kFieldsPerSlice;
+        readPendingFields(s.ctx, s.nextField, end);
+        s.nextField = std::min(end, s.ctx.pending.size());
+        if (s.nextField >= s.ctx.pending.size())
+            s.stage = 3;
+        return s.stage == 3;
+    }
+    default:
+        return true;
+    }
+}
+
+float StagedSceneLoad::fraction() const {
+    const State& s = *s_;
+    switch (s.stage) {
+    case 0:
+        return 0;
+    case 1:
+        return 0.1f + 0.5f * (s.objects->empty() ? 1.0f
+                                                 : static_cast<float>(s.nextObject) /
+                                                       static_cast<float>(s.objects->size()));
+    case 2:
+        return 0.6f + 0.4f * (s.ctx.pending.empty() ? 1.0f
+                                                    : static_cast<float>(s.nextField) /
+                                                          static_cast<float>(s.ctx.pending.size()));
+    default:
+        return 1;
+    }
+}
+
+std::unique_ptr<Scene> StagedSceneLoad::take() {
+    return std::move(s_->scene);
+}
+
+} // namespace detail
 
 // -- Instantiation
 
