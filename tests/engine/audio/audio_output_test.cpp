@@ -1,0 +1,85 @@
+#include "engine/audio/audio_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "audio_test_clips.hpp"
+#include "engine/audio/null_audio_device.hpp"
+#include "support/test_runtime.hpp"
+
+namespace {
+
+using engine::AudioOutput;
+
+// Sets SDL_AUDIODRIVER for one test and puts back what was there.
+class AudioDriverScope {
+public:
+    explicit AudioDriverScope(const char* driver) {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER"))
+            old_ = old;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~AudioDriverScope() {
+        if (old_)
+            setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(AudioOutput, TheNullDeviceWhenAskedForSaysNothing) {
+    testing_support::TestRuntime rt;
+    AudioOutput output(rt.runtime, AudioOutput::Device::Null);
+    EXPECT_TRUE(output.silent());
+    ASSERT_NE(output.nullDevice(), nullptr);
+    EXPECT_EQ(&engine::AudioEngine::current(), &output.engine());
+    EXPECT_TRUE(rt.log.lines().empty()) << rt.log.text();
+}
+
+TEST(AudioOutput, OpensAnSdlDevice) {
+    AudioDriverScope driver("dummy");
+    testing_support::TestRuntime rt;
+    {
+        AudioOutput output(rt.runtime);
+        EXPECT_FALSE(output.silent()) << rt.log.text();
+        EXPECT_EQ(output.nullDevice(), nullptr);
+        // Voices come and go while SDL's thread mixes.
+        engine::VoiceParams p;
+        p.clip = audio_test::constantClip(48000, 0.1f);
+        p.loop = true;
+        for (int i = 0; i < 100; ++i)
+            output.engine().stop(output.engine().play(p));
+        output.engine().play(p);
+    }
+    EXPECT_TRUE(rt.log.lines().empty()) << rt.log.text();
+}
+
+TEST(AudioOutput, WithoutADeviceItSaysSoOnceAndStillMixes) {
+    AudioDriverScope driver("no-such-driver");
+    testing_support::TestRuntime rt;
+    AudioOutput output(rt.runtime);
+    ASSERT_TRUE(output.silent());
+    ASSERT_EQ(rt.log.lines().size(), 1u) << rt.log.text();
+    const std::string line = rt.log.lines()[0].text;
+    EXPECT_EQ(line.rfind("audio: no output device (", 0), 0u) << line;
+    EXPECT_NE(line.find("); running silent"), std::string::npos) << line;
+    EXPECT_GT(line.size(), std::string("audio: no output device (); running silent").size())
+        << "the line carries SDL's reason";
+
+    engine::VoiceParams p;
+    p.clip = audio_test::constantClip(4800, 0.5f); // 0.1 s
+    const auto id = output.engine().play(p);
+    rt.step(4);
+    EXPECT_TRUE(output.engine().isPlaying(id));
+    rt.step();
+    EXPECT_FALSE(output.engine().isPlaying(id));
+    EXPECT_EQ(rt.log.lines().size(), 1u) << "one line, not one a frame";
+}
+
+} // namespace
