@@ -211,131 +211,131 @@ const Json* JsonReader::take(std::string_view name, std::string& place) {
     return it == f.node->end() ? nullptr : &*it;
 }
 
-void JsonReader::visit(std::string_view name, bool& value) {
+template <class F> void JsonReader::read(std::string_view name, F&& apply) {
     std::string place;
     const Json* j = take(name, place);
     if (!j)
         return;
-    if (!j->is_boolean())
-        return problem(place, "expected true or false, found " + j->dump());
-    value = j->get<bool>();
+    const std::string error = apply(*j);
+    if (!error.empty())
+        problem(place, error);
+}
+
+void JsonReader::visit(std::string_view name, bool& value) {
+    read(name, [&](const Json& j) -> std::string {
+        if (!j.is_boolean())
+            return "expected true or false, found " + j.dump();
+        value = j.get<bool>();
+        return {};
+    });
 }
 
 void JsonReader::visit(std::string_view name, std::int32_t& value) {
-    std::string place;
-    const Json* j = take(name, place);
-    if (!j)
-        return;
-    if (j->is_number_integer()) {
-        const auto v = j->is_number_unsigned() ? static_cast<std::int64_t>(j->get<std::uint64_t>())
-                                               : j->get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max())
-            return problem(place, "the whole number " + j->dump() + " is out of range");
-        value = static_cast<std::int32_t>(v);
-        return;
-    }
-    if (j->is_number_float()) {
-        const double d = j->get<double>();
-        if (d == std::floor(d) && d >= std::numeric_limits<std::int32_t>::min() &&
-            d <= std::numeric_limits<std::int32_t>::max()) {
-            value = static_cast<std::int32_t>(d);
-            return;
+    read(name, [&](const Json& j) -> std::string {
+        constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+        constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+        if (j.is_number_integer()) {
+            const auto v = j.is_number_unsigned()
+                               ? static_cast<std::int64_t>(j.get<std::uint64_t>())
+                               : j.get<std::int64_t>();
+            if (v < lo || v > hi)
+                return "the whole number " + j.dump() + " is out of range";
+            value = static_cast<std::int32_t>(v);
+            return {};
         }
-    }
-    problem(place, "expected a whole number, found " + j->dump());
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d == std::floor(d) && d >= lo && d <= hi) {
+                value = static_cast<std::int32_t>(d);
+                return {};
+            }
+        }
+        return "expected a whole number, found " + j.dump();
+    });
 }
 
 void JsonReader::visit(std::string_view name, float& value) {
-    std::string place;
-    const Json* j = take(name, place);
-    if (!j)
-        return;
-    if (!j->is_number())
-        return problem(place, "expected a number, found " + j->dump());
-    const double d = j->get<double>();
-    if (std::fabs(d) > std::numeric_limits<float>::max())
-        return problem(place, "the number " + j->dump() + " is out of range");
-    value = static_cast<float>(d);
+    read(name, [&](const Json& j) -> std::string {
+        if (!j.is_number())
+            return "expected a number, found " + j.dump();
+        const double d = j.get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            return "the number " + j.dump() + " is out of range";
+        value = static_cast<float>(d);
+        return {};
+    });
 }
 
 void JsonReader::visit(std::string_view name, double& value) {
-    std::string place;
-    const Json* j = take(name, place);
-    if (!j)
-        return;
-    if (!j->is_number())
-        return problem(place, "expected a number, found " + j->dump());
-    value = j->get<double>();
+    read(name, [&](const Json& j) -> std::string {
+        if (!j.is_number())
+            return "expected a number, found " + j.dump();
+        value = j.get<double>();
+        return {};
+    });
 }
 
 void JsonReader::visit(std::string_view name, std::string& value) {
-    std::string place;
-    const Json* j = take(name, place);
-    if (!j)
-        return;
-    if (!j->is_string())
-        return problem(place, "expected a text, found " + j->dump());
-    value = j->get<std::string>();
+    read(name, [&](const Json& j) -> std::string {
+        if (!j.is_string())
+            return "expected a text, found " + j.dump();
+        value = j.get<std::string>();
+        return {};
+    });
 }
 
 void JsonReader::visitEnum(std::string_view name, std::int64_t& value, const EnumTable& table) {
-    std::string place;
-    const Json* j = take(name, place);
-    if (!j)
-        return;
-    if (j->is_string()) {
-        const auto v = table.valueOf(j->get<std::string>());
-        if (!v)
-            return problem(place, "'" + j->get<std::string>() + "' is not a " +
-                                      std::string(table.typeName));
-        value = *v;
-        return;
-    }
-    if (j->is_number_integer()) {
-        value = j->get<std::int64_t>();
-        return;
-    }
-    problem(place, "expected a " + std::string(table.typeName) + " name, found " + j->dump());
+    read(name, [&](const Json& j) -> std::string {
+        if (j.is_string()) {
+            const auto v = table.valueOf(j.get<std::string>());
+            if (!v)
+                return "'" + j.get<std::string>() + "' is not a " + std::string(table.typeName);
+            value = *v;
+            return {};
+        }
+        if (j.is_number_integer()) {
+            value = j.get<std::int64_t>();
+            return {};
+        }
+        return "expected a " + std::string(table.typeName) + " name, found " + j.dump();
+    });
 }
 
 void JsonReader::visitRef(std::string_view name, RefBase& ref) {
-    std::string place;
-    const Json* j = take(name, place);
-    if (!j)
-        return;
-    if (j->is_null() || (j->is_string() && j->get<std::string>().empty())) {
-        ref.reset();
-        return;
-    }
-    if (!j->is_string())
-        return problem(place, "expected the path of an object, found " + j->dump());
-    if (!options_.referenceRoot)
-        return problem(place, "references cannot be resolved here");
-    const std::string path = j->get<std::string>();
-    Object* target = options_.referenceRoot->find(path);
-    if (!target)
-        return problem(place, "no object at '" + path + "'");
-    if (!ref.bindTo(*target))
-        problem(place, "'" + path + "' has no " + ref.targetTypeName());
+    read(name, [&](const Json& j) -> std::string {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            ref.reset();
+            return {};
+        }
+        if (!j.is_string())
+            return "expected the path of an object, found " + j.dump();
+        if (!options_.referenceRoot)
+            return "references cannot be resolved here";
+        const std::string path = j.get<std::string>();
+        Object* target = options_.referenceRoot->find(path);
+        if (!target)
+            return "no object at '" + path + "'";
+        if (!ref.bindTo(*target))
+            return "'" + path + "' has no " + ref.targetTypeName();
+        return {};
+    });
 }
 
 void JsonReader::visitAsset(std::string_view name, AssetRefBase& asset) {
-    std::string place;
-    const Json* j = take(name, place);
-    if (!j)
-        return;
-    if (j->is_null()) {
-        asset.reset();
-        return;
-    }
-    if (!j->is_string())
-        return problem(place, "expected the path of a content file, found " + j->dump());
-    try {
-        asset.load(j->get<std::string>());
-    } catch (const std::exception& e) {
-        problem(place, e.what());
-    }
+    read(name, [&](const Json& j) -> std::string {
+        if (j.is_null()) {
+            asset.reset();
+            return {};
+        }
+        if (!j.is_string())
+            return "expected the path of a content file, found " + j.dump();
+        try {
+            asset.load(j.get<std::string>());
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    });
 }
 
 bool JsonReader::beginRecord(std::string_view name) {

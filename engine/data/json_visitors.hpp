@@ -67,6 +67,9 @@ private:
         std::size_t next = 0; // next element, for arrays
         std::string place;    // "field" or "[3]"
     };
+    /// Hands the field's value to apply, which returns an error message or empty; does
+    /// nothing when the data holds no value for the field.
+    template <class F> void read(std::string_view name, F&& apply);
     /// The value for a field (or the next element in an array); nullptr when absent.
     const Json* take(std::string_view name, std::string& place);
     void problem(const std::string& place, const std::string& message);
