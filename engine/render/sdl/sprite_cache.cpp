@@ -1,0 +1,198 @@
+#include "engine/render/sdl/sprite_cache.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine::sdl {
+namespace {
+bool hasSvgExtension(const std::string& path) {
+    if (path.size() < 4)
+        return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+
+SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+std::string sizeKey(const std::string& path, int w, int h) {
+    return path + '\n' + std::to_string(w) + 'x' + std::to_string(h);
+}
+} // namespace
+
+SpriteCache::~SpriteCache() {
+    for (auto& [key, entry] : textures_)
+        SDL_DestroyTexture(entry.texture.texture);
+}
+
+std::string SpriteCache::resolve(const std::string& path) {
+    if (!path.empty() && path.front() == '/')
+        return path;
+    return Application::dataPath() + "/" + path;
+}
+
+int SpriteCache::quantise(int pixels) {
+    if (pixels <= 16)
+        return std::max(pixels, 1);
+    int power = 0;
+    while ((pixels >> (power + 1)) != 0)
+        ++power;
+    const int step = 1 << (power - 3);
+    return (pixels + step - 1) / step * step;
+}
+
+SpriteCache::Source& SpriteCache::source(const std::string& path) {
+    auto it = sources_.find(path);
+    if (it != sources_.end())
+        return it->second;
+    Source& s = sources_[path];
+    if (!loadSource(path, s)) {
+        s.failed = true;
+        s.bytes.clear();
+    }
+    return s;
+}
+
+bool SpriteCache::loadSource(const std::string& path, Source& s) {
+    const std::string file = resolve(path);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) {
+        Log::warning("sprite: cannot open " + file + " (drawn as a placeholder)");
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    s.bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (size > 0 && !in.read(s.bytes.data(), size)) {
+        Log::warning("sprite: cannot read " + file + " (drawn as a placeholder)");
+        return false;
+    }
+    s.svg = hasSvgExtension(path);
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    SDL_Surface* surface = nullptr;
+    if (rw)
+        surface = s.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    if (rw)
+        SDL_RWclose(rw);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        Log::warning("sprite: cannot read " + file + ": " +
+                     (surface ? std::string("it has no size") : std::string(SDL_GetError())) +
+                     " (drawn as a placeholder)");
+        if (surface)
+            SDL_FreeSurface(surface);
+        return false;
+    }
+    ++rasterisations_;
+    s.natural = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    if (s.svg) {
+        // Only the size was wanted: SVGs are rasterised at the size they are drawn.
+        SDL_FreeSurface(surface);
+        return true;
+    }
+    SDL_Texture* texture = toTexture(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::warning("sprite: cannot make a texture of " + file + ": " + SDL_GetError() +
+                     " (drawn as a placeholder)");
+        return false;
+    }
+    // PNGs and friends keep their decoded picture, not their bytes.
+    store(sizeKey(path, 0, 0), texture);
+    s.bytes.clear();
+    return true;
+}
+
+const SpriteCache::Texture* SpriteCache::store(const std::string& key, SDL_Texture* texture) {
+    Entry entry;
+    entry.texture.texture = texture;
+    SDL_QueryTexture(texture, nullptr, nullptr, &entry.texture.width, &entry.texture.height);
+    entry.lastUsed = frame_;
+    auto [it, inserted] = textures_.insert_or_assign(key, entry);
+    return &it->second.texture;
+}
+
+std::optional<Vec2> SpriteCache::naturalSize(const std::string& path) {
+    const Source& s = source(path);
+    if (s.failed)
+        return std::nullopt;
+    return s.natural;
+}
+
+const SpriteCache::Texture* SpriteCache::get(const std::string& path, float pixelWidth,
+                                             float pixelHeight) {
+    Source& s = source(path);
+    if (s.failed)
+        return nullptr;
+
+    int w = 0, h = 0;
+    if (s.svg) {
+        // Keep the picture's own proportions and cover the drawn size; stretching to the
+        // drawn proportions is left to the renderer.
+        const float scale = std::max(pixelWidth / s.natural.x, pixelHeight / s.natural.y);
+        if (!(scale > 0))
+            return nullptr;
+        w = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.x * scale - 0.01f))), 1,
+                       kMaxRasterSize);
+        h = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.y * scale - 0.01f))), 1,
+                       kMaxRasterSize);
+    }
+    const std::string key = sizeKey(path, w, h);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.texture;
+    }
+    if (w == 0) {
+        // The natural-size texture was evicted: decode again.
+        sources_.erase(path);
+        Source& again = source(path);
+        if (again.failed)
+            return nullptr;
+        auto it = textures_.find(key);
+        return it == textures_.end() ? nullptr : &it->second.texture;
+    }
+
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
+    SDL_Texture* texture = surface ? toTexture(renderer_, surface) : nullptr;
+    if (surface)
+        SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::warning("sprite: cannot rasterise " + resolve(path) + " at " + std::to_string(w) +
+                     "x" + std::to_string(h) + ": " + SDL_GetError() + " (drawn as a placeholder)");
+        s.failed = true;
+        return nullptr;
+    }
+    ++rasterisations_;
+    return store(key, texture);
+}
+
+void SpriteCache::endFrame() {
+    ++frame_;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(kKeepFrames)) {
+            SDL_DestroyTexture(it->second.texture.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine::sdl

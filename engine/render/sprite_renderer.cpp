@@ -1,0 +1,45 @@
+#include "engine/render/sprite_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+std::vector<SpriteRenderer*> g_renderers;
+std::uint64_t g_sequence = 0;
+} // namespace
+
+void SpriteRenderer::onEnable() {
+    if (std::find(g_renderers.begin(), g_renderers.end(), this) != g_renderers.end())
+        return;
+    sequence_ = g_sequence++;
+    g_renderers.push_back(this);
+}
+
+void SpriteRenderer::onDisable() {
+    g_renderers.erase(std::remove(g_renderers.begin(), g_renderers.end(), this), g_renderers.end());
+}
+
+SpriteRenderer::~SpriteRenderer() {
+    onDisable();
+}
+
+std::vector<SpriteRenderer*> SpriteRenderer::allRenderers() {
+    return g_renderers;
+}
+
+Vec3 SpriteRenderer::worldCenter() const {
+    const Vec3 local{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0};
+    return transform().transformPoint(local);
+}
+
+Bounds SpriteRenderer::bounds() const {
+    const Vec2 scale = transform().lossyScale();
+    const float hw = std::fabs(size.x * scale.x) * 0.5f;
+    const float hh = std::fabs(size.y * scale.y) * 0.5f;
+    const float angle = transform().worldRotationZ() * kDeg2Rad;
+    const float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+    return {worldCenter(), {c * hw + s * hh, s * hw + c * hh, 0}};
+}
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Draws the world: for each enabled camera (in depth order) its background, then every
+// enabled sprite renderer it sees, ordered by sortingOrder, then farther first, then in the
+// order enabled. Sprites outside a camera's viewport are skipped; a camera that covers only
+// part of the screen clips to it. The render system owns one and draws it at kWorldOrder.
+#include "engine/render/render_system.hpp"
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+
+class WorldRenderer : public DrawContributor {
+public:
+    void contribute(DrawList& list) override;
+    int drawOrder() const override { return RenderSystem::kWorldOrder; }
+
+    /// Appends the sprite as camera shows it (whether or not it is on screen).
+    static void drawSprite(const Camera& camera, const SpriteRenderer& sprite, DrawList& list);
+};
+
+} // namespace engine

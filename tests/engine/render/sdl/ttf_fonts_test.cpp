@@ -1,0 +1,47 @@
+#include "engine/render/sdl/ttf_fonts.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/application.hpp"
+
+namespace {
+using namespace engine;
+
+struct TtfFontsTest : testing::Test {
+    std::string old = Application::dataPath();
+    TtfFontsTest() { Application::setDataPath(PENNANTIA_CONTENT_DIR); }
+    ~TtfFontsTest() override { Application::setDataPath(old); }
+};
+
+TEST_F(TtfFontsTest, UsesTheFontsShippedWithTheContent) {
+    sdl::TtfFonts fonts;
+    ASSERT_TRUE(fonts.available());
+    EXPECT_EQ(fonts.file(FontStyle::Regular), PENNANTIA_CONTENT_DIR "/fonts/DejaVuSans.ttf");
+    EXPECT_EQ(fonts.file(FontStyle::Bold), PENNANTIA_CONTENT_DIR "/fonts/DejaVuSans-Bold.ttf");
+    EXPECT_NE(fonts.font(24, FontStyle::Regular), nullptr);
+    EXPECT_EQ(fonts.font(24, FontStyle::Regular), fonts.font(24, FontStyle::Regular));
+}
+
+TEST_F(TtfFontsTest, MeasuresLikeTheTypeface) {
+    sdl::TtfFonts fonts;
+    const float hello = fonts.lineWidth("Hello", 32, FontStyle::Regular);
+    EXPECT_GT(hello, 60);
+    EXPECT_LT(hello, 110);
+    EXPECT_GT(fonts.lineWidth("Hello Hello", 32, FontStyle::Regular), 2 * hello);
+    EXPECT_GT(fonts.lineWidth("Hello", 32, FontStyle::Bold), hello);
+    EXPECT_NEAR(fonts.lineWidth("Hello", 64, FontStyle::Regular), 2 * hello, 4);
+    EXPECT_EQ(fonts.lineWidth("", 32, FontStyle::Regular), 0);
+    const float line = fonts.lineHeight(32, FontStyle::Regular);
+    EXPECT_GE(line, 32);
+    EXPECT_LE(line, 45);
+}
+
+TEST(TtfFontsSearch, FallsBackToTheSystemFonts) {
+    const std::string old = Application::dataPath();
+    Application::setDataPath("/nonexistent-content");
+    EXPECT_EQ(sdl::TtfFonts::findFontFile(FontStyle::Regular),
+              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    Application::setDataPath(old);
+}
+
+} // namespace
