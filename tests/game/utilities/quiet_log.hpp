@@ -1,0 +1,9 @@
+#pragma once
+// A log capture that also keeps the captured lines off stderr, for tests that provoke
+// warnings and errors on purpose without a TestRuntime.
+#include "engine/core/log.hpp"
+
+struct QuietLog : engine::Log::Capture {
+    QuietLog() { engine::Log::setEcho(false); }
+    ~QuietLog() { engine::Log::setEcho(true); }
+};
