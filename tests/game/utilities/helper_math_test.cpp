@@ -7,9 +7,13 @@
 #include "engine/anim/animation_curve.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/utilities/helper.hpp"
 #include "game/utilities/view_fit_hooks.hpp"
 #include "quiet_log.hpp"
+#include "support/test_runtime.hpp"
 
 namespace {
 
@@ -227,7 +231,7 @@ protected:
         ViewFitHooks::Install(std::move(hooks));
         object.transform().localScale = {2, 3, 4};
     }
-    void TearDown() override { ViewFitHooks::Install({}); }
+    void TearDown() override { ViewFitHooks::Install(ViewFitHooks::RenderLayer()); }
 
     std::optional<MainCameraView> camera = MainCameraView{5, 1080, 1920};
     std::optional<Vec2> sprite;
@@ -270,8 +274,34 @@ TEST_F(HelperViewFitTest, BadViewsRaiseAndChangeNothing) {
     camera.reset();
     EXPECT_THROW(Helper::Height(object, 1), std::runtime_error) << "no main camera";
     ViewFitHooks::Install({});
-    EXPECT_THROW(Helper::Width(object, 1), std::runtime_error) << "no render layer yet";
+    EXPECT_THROW(Helper::Width(object, 1), std::runtime_error) << "no hooks at all";
     EXPECT_EQ(object.transform().localScale, (Vec3{2, 3, 4}));
+}
+
+// -- View fitting through the engine's render layer
+
+TEST(HelperViewFitRenderLayerTest, TheMainCameraAndTheSpriteSizeDecide) {
+    testing_support::TestRuntime rt;
+    engine::Screen::setSize(1080, 1920);
+    engine::Object& field = rt.scene().createObject("Field");
+    auto& sprite = field.addComponent<engine::SpriteRenderer>();
+    sprite.size = {1, 4};
+    field.transform().localScale = {3, 3, 3};
+
+    EXPECT_THROW(Helper::Width(field, 1), std::runtime_error) << "no camera yet";
+    auto& camera = rt.scene().createObject("Main Camera").addComponent<engine::Camera>();
+    camera.orthographicSize = 5;
+
+    Helper::Width(field, 1);
+    EXPECT_FLOAT_EQ(field.transform().localScale.x, 5.625f) << "the scale it had does not count";
+    EXPECT_EQ(field.transform().localScale.y, 3);
+    EXPECT_EQ(field.transform().localScale.z, 1);
+    Helper::Height(field, 2);
+    EXPECT_FLOAT_EQ(field.transform().localScale.y, 5); // 10 / (2 * 2) * 2
+
+    engine::Object& bare = rt.scene().createObject("Bare");
+    Helper::Width(bare, 1);
+    EXPECT_EQ(bare.transform().localScale, (Vec3{1, 1, 1}));
 }
 
 } // namespace
