@@ -34,6 +34,8 @@ public:
     /// Maps a point in the object's local frame to the world.
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+    /// The object this transform places.
+    Object& object() const { return *owner_; }
 
 private:
     friend class Object;
