@@ -95,6 +95,13 @@ void RenderSystem::renderFrame() {
         list_.closeClipsTo(depth);
     }
 
+    ++framesRendered_;
+    lastRenderedFrame_ = Time::frameCount();
+    if (!drawEveryFrame_ && pendingScreenshots_.empty()) {
+        // Nothing is drawn; the layouts measured this frame still age as in a drawn one.
+        backend_->textLayouter().endFrame();
+        return;
+    }
     backend_->beginFrame(clear_);
     backend_->draw(list_);
     auto screenshots = std::move(pendingScreenshots_);
@@ -102,8 +109,6 @@ void RenderSystem::renderFrame() {
     for (const std::string& path : screenshots)
         backend_->saveScreenshot(path);
     backend_->present();
-    ++framesRendered_;
-    lastRenderedFrame_ = Time::frameCount();
 }
 
 TextLayouter& RenderSystem::text() {

@@ -9,7 +9,9 @@
 //      then canvases by their own order. A contributor that throws is logged and the frame
 //      goes on; clips it left open are closed after it;
 //   3. the back-end clears to the clear colour, draws the list, saves the screenshots asked
-//      for during the frame, and presents.
+//      for during the frame, and presents. With drawing every frame switched off (headless
+//      runs that want no pixels but screenshots), step 3 happens only in frames that save a
+//      screenshot; the list is still built every frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,8 +66,13 @@ public:
     void renderFrame();
     /// The list drawn in the last frame (kept until the next one is built).
     const DrawList& drawList() const { return list_; }
+    /// On by default. Off: the back-end draws only in frames that save a screenshot (and when
+    /// saveScreenshot redraws); for offscreen runs, never for a window.
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawEveryFrame_; }
     void setClearColor(Color color) { clear_ = color; }
     Color clearColor() const { return clear_; }
+    /// Frames whose draw list was built.
     std::int64_t framesRendered() const { return framesRendered_; }
 
     // -- Services
@@ -93,6 +100,7 @@ private:
     Color clear_{0, 0, 0, 1};
     std::vector<std::string> pendingScreenshots_;
     std::int64_t framesRendered_ = 0;
+    bool drawEveryFrame_ = true;
     std::int64_t lastRenderedFrame_ = -1;
     std::unique_ptr<WorldRenderer> world_;
     RenderSystem* previous_ = nullptr;

@@ -268,7 +268,8 @@ void SdlPainter::drawText(const TextCommand& c) {
     for (const TextLine& line : layout.lines) {
         if (line.text.empty())
             continue;
-        const TextTextures::Texture* t = texts_.get(line.text, layout.fontSize, c.style.fontStyle);
+        const TextTextures::Texture* t =
+            texts_.get(line.text, layout.fontSize, c.style.fontStyle, col.r, col.g, col.b);
         float x = c.box.x + line.x, y = c.box.y + line.y;
         if (c.rotation == 0) {
             // Whole pixels keep unturned glyphs sharp.
@@ -280,7 +281,6 @@ void SdlPainter::drawText(const TextCommand& c) {
                         kPlaceholder.withAlpha(c.color.a));
             continue;
         }
-        SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t->texture, col.a);
         const SDL_Rect source{0, 0, t->width, t->height};
         const SDL_FRect dest{x, y, static_cast<float>(t->width), static_cast<float>(t->height)};

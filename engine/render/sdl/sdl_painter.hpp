@@ -4,8 +4,8 @@
 //   sprite  a cached texture (sprite_cache.hpp), turned and flipped with SDL_RenderCopyExF;
 //           nine-slice sprites as nine pieces turned about the same pivot. A sprite that
 //           cannot be loaded is drawn as a magenta box.
-//   text    laid out by the TextLayouter, each line a cached texture (text_textures.hpp),
-//           tinted; without a font each line is a magenta box.
+//   text    laid out by the TextLayouter, each line a cached texture in its colour
+//           (text_textures.hpp); without a font each line is a magenta box.
 //   clips   SDL_RenderSetClipRect; commands inside an empty clip are skipped.
 #include <vector>
 

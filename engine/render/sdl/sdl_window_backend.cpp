@@ -50,8 +50,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     rendererName_ = info.name ? info.name : "unknown";
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer reports vsync but presents without waiting.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
     attach(renderer);
     Log::info("window: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
               ", renderer " + rendererName_ + (vsync_ ? ", vsync" : ""));

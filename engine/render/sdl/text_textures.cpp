@@ -13,14 +13,17 @@ TextTextures::~TextTextures() {
             SDL_DestroyTexture(entry.texture.texture);
 }
 
-const TextTextures::Texture* TextTextures::get(std::string_view line, int fontSize,
-                                               FontStyle style) {
+const TextTextures::Texture* TextTextures::get(std::string_view line, int fontSize, FontStyle style,
+                                               std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (line.empty())
         return nullptr;
     std::string key;
     key.reserve(line.size() + 8);
     key += style == FontStyle::Bold ? 'b' : 'r';
     key += std::to_string(fontSize);
+    key += static_cast<char>(r);
+    key += static_cast<char>(g);
+    key += static_cast<char>(b);
     key += '\n';
     key += line;
     if (auto it = textures_.find(key); it != textures_.end()) {
@@ -31,7 +34,7 @@ const TextTextures::Texture* TextTextures::get(std::string_view line, int fontSi
     entry.lastUsed = frame_;
     if (TTF_Font* font = fonts_.font(fontSize, style)) {
         const std::string text(line);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {r, g, b, 255});
         if (surface) {
             ++renders_;
             entry.texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);

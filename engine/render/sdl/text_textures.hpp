@@ -1,7 +1,8 @@
 #pragma once
-// Rendered lines of text for one SDL renderer: each (style, size, line) is rendered once by
-// SDL_ttf, white, and tinted when drawn; kept while drawn and dropped after kKeepFrames
-// frames unused.
+// Rendered lines of text for one SDL renderer: each (style, size, colour, line) is rendered
+// once by SDL_ttf in its colour (a tint would send every draw down the software renderer's
+// slow modulating blit; alpha is still applied when drawn), kept while drawn and dropped
+// after kKeepFrames frames unused.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,8 +29,10 @@ public:
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
-    /// The line rendered at fontSize; nullptr for an empty line or when no font is loaded.
-    const Texture* get(std::string_view line, int fontSize, FontStyle style);
+    /// The line rendered at fontSize in the colour r, g, b; nullptr for an empty line or when
+    /// no font is loaded.
+    const Texture* get(std::string_view line, int fontSize, FontStyle style, std::uint8_t r,
+                       std::uint8_t g, std::uint8_t b);
     void endFrame();
 
     /// Lines rendered so far (steady frames add none).

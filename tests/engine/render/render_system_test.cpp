@@ -174,6 +174,21 @@ TEST_F(RenderSystemTest, AScreenshotOutsideAFrameRedrawsTheLastFrame) {
     EXPECT_EQ(backend.calls, (std::vector<std::string>{"begin", "draw 1", "save after.png"}));
 }
 
+TEST_F(RenderSystemTest, WithoutDrawingEveryFrameOnlyScreenshotFramesAreDrawn) {
+    Marker a(1, 0);
+    render.addContributor(a);
+    render.setDrawEveryFrame(false);
+    t.scene().createObject("snapper").addComponent<Snapper>(); // asks in frame 2
+    t.step(3);
+    EXPECT_EQ(backend.calls,
+              (std::vector<std::string>{"begin", "draw 1", "save during.png", "present"}));
+    EXPECT_EQ(render.framesRendered(), 3);
+    EXPECT_EQ(render.drawList().size(), 1u); // the list is built all the same
+    backend.calls.clear();
+    EXPECT_TRUE(render.saveScreenshot("now.png"));
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"begin", "draw 1", "save now.png"}));
+}
+
 TEST_F(RenderSystemTest, ScreenAndTextMeasureFollowTheBackend) {
     backend.resize(300, 500);
     backend.setSafeArea({0, 20, 300, 460});

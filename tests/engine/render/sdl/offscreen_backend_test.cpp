@@ -254,6 +254,28 @@ TEST_F(OffscreenTest, DrawsTextInsideItsMeasuredBox) {
     EXPECT_LT(line.width, 120);
 }
 
+TEST_F(OffscreenTest, TextTakesItsColourAndAlpha) {
+    TextStyle style;
+    style.fontSize = 40;
+    list.text("MMMM", {0, 0, 200, 50}, style, {1, 0, 0, 1});
+    list.text("MMMM", {0, 50, 200, 50}, style, {0, 0, 1, 0.5f});
+    frame();
+    int red = 0, halfBlue = 0, tooDark = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgba8 p = backend.pixel(x, y);
+            if (y < 50 && p.r > 240 && p.g < 20 && p.b < 20)
+                ++red;
+            if (y >= 50 && p.b > 240 && p.r > 110 && p.r < 145)
+                ++halfBlue;
+            if (y >= 50 && p.r < 110)
+                ++tooDark; // half-transparent blue over white never goes below half red
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(halfBlue, 100);
+    EXPECT_EQ(tooDark, 0);
+}
+
 TEST_F(OffscreenTest, SavesPngAndJpegScreenshots) {
     list.rect({0, 0, 100, 100}, {1, 0, 0, 1});
     backend.beginFrame(kBlue);

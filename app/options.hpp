@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the pennantia program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    /// Plays on the offscreen back-end and the manual clock, without a window.
+    bool headless = false;
+    /// Frames to run before exiting with 0; 0 runs until the player (or a signal) quits.
+    int frames = 0;
+    /// The persistent data folder; empty means SDL's per-user preference folder.
+    std::string dataDir;
+    /// Seed of the shared random generator; none seeds from the clock.
+    std::optional<std::uint32_t> seed;
+    /// Where screenshots go; empty for none.
+    std::string screenshotDir;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    /// Empty when the command line was good; otherwise one line saying what is wrong.
+    std::string error;
+};
+
+/// Reads the arguments after the program name. Flags take their value as the next argument
+/// or after '=' (--frames 10, --frames=10).
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+/// The --help text.
+std::string usage();
+
+} // namespace app
