@@ -14,6 +14,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/settings.hpp"
+#include "engine/render/register_render_types.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl/offscreen_backend.hpp"
 #include "engine/render/sdl/sdl_platform.hpp"
@@ -92,6 +93,7 @@ int run(const Options& options) {
     engine::Random::seed(seed);
     engine::Log::info("seed: " + std::to_string(seed));
     engine::Application::clearQuitRequest();
+    engine::registerRenderTypes();
 
     std::shared_ptr<engine::Clock> clock;
     if (options.headless)

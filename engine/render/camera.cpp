@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/field_visitor.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {
@@ -25,6 +26,21 @@ void Camera::onEnable() {
 
 Camera::~Camera() {
     onDisable();
+}
+
+void Camera::visitFields(FieldVisitor& v) {
+    field(v, "orthographicSize", orthographicSize);
+    if (v.beginRecord("viewport")) {
+        field(v, "x", viewport.x);
+        field(v, "y", viewport.y);
+        field(v, "width", viewport.width);
+        field(v, "height", viewport.height);
+        v.endRecord();
+    }
+    field(v, "clearBackground", clearBackground);
+    field(v, "backgroundColor", backgroundColor);
+    field(v, "depth", depth);
+    field(v, "isMain", isMain);
 }
 
 void Camera::onDisable() {

@@ -52,6 +52,9 @@ public:
 
     ~Camera() override;
     std::string typeName() const override { return "Camera"; }
+    /// orthographicSize, viewport {x, y, width, height}, clearBackground, backgroundColor,
+    /// depth, isMain.
+    void visitFields(FieldVisitor& v) override;
     void onEnable() override;
     void onDisable() override;
 };

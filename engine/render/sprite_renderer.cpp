@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/field_visitor.hpp"
+
+#include "engine/data/field_visitor.hpp"
+
 namespace engine {
 namespace {
 std::vector<SpriteRenderer*> g_renderers;
@@ -22,6 +26,16 @@ void SpriteRenderer::onDisable() {
 
 SpriteRenderer::~SpriteRenderer() {
     onDisable();
+}
+
+void SpriteRenderer::visitFields(FieldVisitor& v) {
+    field(v, "sprite", sprite);
+    field(v, "color", color);
+    field(v, "size", size);
+    field(v, "pivot", pivot);
+    field(v, "flipX", flipX);
+    field(v, "flipY", flipY);
+    field(v, "sortingOrder", sortingOrder);
 }
 
 std::vector<SpriteRenderer*> SpriteRenderer::allRenderers() {

@@ -45,6 +45,8 @@ public:
 
     ~SpriteRenderer() override;
     std::string typeName() const override { return "SpriteRenderer"; }
+    /// sprite, color, size, pivot, flipX, flipY, sortingOrder.
+    void visitFields(FieldVisitor& v) override;
     void onEnable() override;
     void onDisable() override;
 
