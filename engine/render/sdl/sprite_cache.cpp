@@ -85,8 +85,12 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
     s.svg = hasSvgExtension(path);
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
     SDL_Surface* surface = nullptr;
-    if (rw)
+    // SDL_image 2.6 leaks the parse of an SVG it then finds has no size; text that is no SVG
+    // at all is turned away before it gets that far.
+    if (rw && (!s.svg || IMG_isSVG(rw)))
         surface = s.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    else if (rw)
+        SDL_SetError("not an SVG file");
     if (rw)
         SDL_RWclose(rw);
     if (!surface || surface->w <= 0 || surface->h <= 0) {
