@@ -1,0 +1,112 @@
+#include "game/quiz/question_visual_manager.hpp"
+
+#include <stdexcept>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/object.hpp"
+#include "engine/data/field_visitor.hpp"
+#include "engine/data/scene_file.hpp"
+#include "game/utilities/helper_execute.hpp"
+
+namespace Games::Pennantia {
+
+void QuestionVisualManager::visitFields(engine::FieldVisitor& v) {
+    engine::field(v, "questionsData", questionsData);
+}
+
+std::int32_t QuestionVisualManager::TotalQuestions() const {
+    return questionsData->maxQuestionsPerCategory;
+}
+
+void QuestionVisualManager::SetCategoryData(QuizCategoryType quizCategoryType) {
+    isQuizRunning = true;
+    currentCategoryType = quizCategoryType;
+    currentCategoryOptions = questionsData->GetCurrentCategoryOptions(quizCategoryType);
+    currentQuestionIndex = -1;
+    correctAnswerCount = 0;
+    currentQuizQuestions = questionsData->GetRandomQuestionsFromCurrentCategory(quizCategoryType);
+}
+
+bool QuestionVisualManager::ShowNextQuestion(Action onQuestionVisualComplete) {
+    currentQuestionIndex += 1;
+    return ShowQuestion(currentQuestionIndex, std::move(onQuestionVisualComplete));
+}
+
+bool QuestionVisualManager::ShowQuestion(std::int32_t questionIndex,
+                                         Action onQuestionVisualComplete) {
+    ClearVisuals();
+    if (questionIndex >= TotalQuestions())
+        return false;
+    currentQuestionIndex = questionIndex;
+    Data::QuestionData& question =
+        *currentQuizQuestions.at(static_cast<std::size_t>(questionIndex));
+    const engine::Template& scene = question.visualPlayerPrefab.get();
+    engine::Object& made = engine::instantiate(scene, engine::Vec3{0, 0, 0});
+    currentVisualPlayer = made.getComponent<QuestionVisualPlayer>();
+    if (!currentVisualPlayer) {
+        made.destroy();
+        throw engine::DataError("question " + std::to_string(question.questionIndex) +
+                                ": the scene template '" + scene.path() +
+                                "' has no QuestionVisualPlayer on its root");
+    }
+    HelperExecute::Execute(
+        *this,
+        [this, onQuestionVisualComplete = std::move(onQuestionVisualComplete)] {
+            // Whatever the handle holds by now: a scene removed meanwhile fails here, logged.
+            currentVisualPlayer->ShowInitialVisualTimeline(onQuestionVisualComplete);
+        },
+        kIntroductionDelay);
+    return true;
+}
+
+Data::QuestionData& QuestionVisualManager::GetCurrentQuestionData() {
+    if (currentQuestionIndex < 0 ||
+        static_cast<std::size_t>(currentQuestionIndex) >= currentQuizQuestions.size())
+        throw std::out_of_range("no question at position " + std::to_string(currentQuestionIndex) +
+                                " of the quiz's " + std::to_string(currentQuizQuestions.size()));
+    return *currentQuizQuestions[static_cast<std::size_t>(currentQuestionIndex)];
+}
+
+Data::QuestionData* QuestionVisualManager::GetQuestionDataFromIndex(std::int32_t index) {
+    if (index < 0)
+        throw std::out_of_range("no question at position " + std::to_string(index));
+    if (static_cast<std::size_t>(index) >= currentQuizQuestions.size())
+        return nullptr;
+    return currentQuizQuestions[static_cast<std::size_t>(index)];
+}
+
+void QuestionVisualManager::ReplayQuestionVisual(Action onVisualPlayComplete) {
+    currentVisualPlayer->ShowInitialVisualTimeline(std::move(onVisualPlayComplete));
+}
+
+void QuestionVisualManager::ShowSelectedOptionVisual(std::int32_t answerIndex,
+                                                     Action animationCompleteCallback) {
+    if (!isQuizRunning)
+        return;
+    currentVisualPlayer->ShowAnswerVisualTimeline(answerIndex,
+                                                  std::move(animationCompleteCallback));
+}
+
+void QuestionVisualManager::ShowCorrectAnswerVisual(Action animationCompleteCallback) {
+    if (!isQuizRunning)
+        return;
+    const std::int32_t correct =
+        currentQuizQuestions.at(static_cast<std::size_t>(currentQuestionIndex))->correctAnswerIndex;
+    currentVisualPlayer->ShowAnswerVisualTimeline(correct, std::move(animationCompleteCallback));
+}
+
+void QuestionVisualManager::QuitOrCompleteQuiz() {
+    ClearVisuals();
+    currentCategoryOptions.clear();
+    currentQuizQuestions.clear();
+    isQuizRunning = false;
+}
+
+void QuestionVisualManager::ClearVisuals() {
+    // Destruction lands at the end of the frame, but the engine ends the scene's routines
+    // (its completion waits) as soon as it is asked for, so none reports after this.
+    if (QuestionVisualPlayer* player = currentVisualPlayer.tryGet())
+        player->object().destroy();
+}
+
+} // namespace Games::Pennantia

@@ -1,0 +1,113 @@
+#pragma once
+// The question bank: every question of the game grouped by category, each category's answer
+// options, and the random draw of one quiz. One authored data asset, loaded from
+// content/data/questions.json (AssetRef<QuestionsData> "data/questions.json"; keys are the
+// field names below, enumerations by name, templates by their path under content/).
+//
+// Ownership. The bank owns its records and never changes its own lists at run time. A draw
+// returns a new list of pointers to the bank's own QuestionData records (the caller keeps the
+// bank alive, as the quiz progress manager does through its AssetRef); the option lookup
+// returns a fresh copy. The one thing a draw writes into the bank is the option list of each
+// question a Miscellaneous draw takes, which it replaces with a copy of its entry's options.
+//
+// A draw never hangs: a category that cannot supply what is asked of it is refused up front
+// with std::runtime_error, before anything is drawn or written (see each operation).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/data/asset.hpp"
+#include "engine/data/scene_file.hpp"
+#include "game/quiz/play_description.hpp"
+#include "game/quiz/quiz_category_type.hpp"
+
+namespace engine {
+class FieldVisitor;
+}
+
+namespace Games::Pennantia::Data {
+
+/// One question.
+struct QuestionData {
+    /// The authored number, shown as "Que: " and the number; a label only.
+    std::int32_t questionIndex = 0;
+    std::string questionText;
+    /// Position of the right answer in the option list the quiz shows for this question; it
+    /// also picks the answer scene played for the right answer.
+    std::int32_t correctAnswerIndex = 0;
+    /// The question's animated scene: a template whose root carries a QuestionVisualPlayer.
+    engine::AssetRef<engine::Template> visualPlayerPrefab;
+    /// Authored text carried with the question; nothing reads it.
+    std::string movementType;
+    /// The question's own options; a Miscellaneous draw replaces them with its entry's.
+    std::vector<std::string> options;
+    /// Authored: why the right answer is right. Nothing in the quiz reads it.
+    std::string explanation;
+    /// Authored: the play the scene shows, checked when the bank loads.
+    PlayDescription play;
+
+    void visitFields(engine::FieldVisitor& v);
+};
+
+/// One category entry.
+struct QuestionCategoryData {
+    QuizCategoryType categoryType = QuizCategoryType::FirstBase;
+    /// The answer options shared by every question of the entry, in display order.
+    std::vector<std::string> options;
+    std::vector<QuestionData> questions;
+
+    void visitFields(engine::FieldVisitor& v);
+};
+
+/// The bank.
+struct QuestionsData {
+    /// Questions in one quiz of any category; the length at which every quiz ends.
+    std::int32_t maxQuestionsPerCategory = 10;
+    /// The categories in authored order; a category is found by the first entry of its type.
+    std::vector<QuestionCategoryData> categoriesQuestionData;
+    /// Miscellaneous draw only: entry i says how many questions to take from entry i of
+    /// categoriesQuestionData (matched by position).
+    std::vector<std::int32_t> categoryQuestionsCount;
+    /// The category option list of a Miscellaneous quiz.
+    std::vector<std::string> MiscellaneousOptions;
+
+    void visitFields(engine::FieldVisitor& v);
+
+    /// A copy of MiscellaneousOptions for Miscellaneous, otherwise of the options of the first
+    /// entry of that type. Throws std::runtime_error when the bank has no such entry.
+    std::vector<std::string> GetCurrentCategoryOptions(QuizCategoryType quizCategoryType) const;
+
+    /// The questions of one quiz in the order they are to be asked: for Miscellaneous the
+    /// Miscellaneous draw, otherwise maxQuestionsPerCategory distinct questions of the first
+    /// entry of that type in random order. Throws std::runtime_error, drawing nothing, when
+    /// there is no such entry or it holds fewer questions than a quiz asks.
+    std::vector<QuestionData*>
+    GetRandomQuestionsFromCurrentCategory(QuizCategoryType quizCategoryType);
+
+    /// The Miscellaneous draw: categoryQuestionsCount[k] distinct questions of each entry k in
+    /// list order, grouped by entry, each question's options replaced by a copy of its entry's.
+    /// Throws std::runtime_error, drawing and writing nothing, when an entry has no count or
+    /// fewer questions than its count, or when the counts add up to fewer questions than a quiz
+    /// asks (maxQuestionsPerCategory).
+    std::vector<QuestionData*> GetRandomQuestionsFromCategories();
+
+    /// Every breach of the limits the authored data must meet, one line each, naming the
+    /// category entry, the question and what is wrong; empty for a sound bank. Checks: the
+    /// quiz length; an entry for every single category, each holding enough questions for a
+    /// quiz; a count per entry, each within its entry, adding up to a whole quiz; for every
+    /// question a right answer among the options shown and a scene (a template whose root has
+    /// a QuestionVisualPlayer with an introduction and an answer director per option, none
+    /// holding or looping); and each question's play (PlayDescription::Validate).
+    std::vector<std::string> CheckLimits() const;
+
+    /// The first entry of the category's type, or nullptr.
+    const QuestionCategoryData* FindCategory(QuizCategoryType quizCategoryType) const;
+    QuestionCategoryData* FindCategory(QuizCategoryType quizCategoryType);
+};
+
+/// Reads a bank file (a full path) leniently and logs every CheckLimits breach as an error
+/// line naming the file. Throws engine::DataError when the file is missing or not JSON.
+/// RegisterQuizTypes installs it as the loader of AssetRef<QuestionsData>.
+std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);
+
+} // namespace Games::Pennantia::Data

@@ -1,0 +1,275 @@
+// The quiz progress manager over the small test bank: its states, the scene of each
+// question and the real-time delay before its introduction, answer scenes, what survives the
+// end of a quiz, and refused starts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/time.hpp"
+#include "engine/data/scene_file.hpp"
+#include "game/quiz/question_visual_manager.hpp"
+#include "quiz_test_support.hpp"
+#include "support/test_runtime.hpp"
+
+using Games::Pennantia::QuestionVisualManager;
+using Games::Pennantia::QuestionVisualPlayer;
+using Games::Pennantia::QuizCategoryType;
+
+namespace {
+
+/// Counts the calls of a completion callback.
+struct Calls {
+    std::shared_ptr<int> count = std::make_shared<int>(0);
+    std::function<void()> callback() {
+        auto c = count;
+        return [c] { ++*c; };
+    }
+    int operator()() const { return *count; }
+};
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quiz_test::RegisterTypes();
+        load("good_bank.json");
+    }
+    void load(const std::string& bank) {
+        rt.runtime.setScene(engine::loadSceneFromText(
+            R"({ "objects": [ { "name": "Managers", "components": [
+                { "type": "QuestionVisualManager", "questionsData": ")" +
+                bank + R"(" } ] } ] })",
+            "test scene"));
+        manager = QuestionVisualManager::Instance.tryGet();
+        ASSERT_NE(manager, nullptr);
+    }
+    /// Question scenes in the scene that are not on their way out.
+    int scenes() {
+        int n = 0;
+        for (std::size_t i = 0; i < rt.runtime.scene().rootCount(); ++i) {
+            engine::Object& o = rt.runtime.scene().root(i);
+            n += o.getComponent<QuestionVisualPlayer>() && !o.destroyPending();
+        }
+        return n;
+    }
+    engine::PlayableDirector& intro() {
+        return manager->CurrentVisualPlayer()->initialPlayableDirector.get();
+    }
+    engine::PlayableDirector& option(int i) {
+        return manager->CurrentVisualPlayer()->optionsPlayableDirector.at(i).get();
+    }
+    /// Frames of 0.02 s for a number of seconds.
+    static int frames(double seconds) { return static_cast<int>(seconds / 0.02 + 0.5); }
+
+    testing_support::TestRuntime rt;
+    quiz_test::ContentFolder folder{quiz_test::TestDataDir()};
+    QuestionVisualManager* manager = nullptr;
+};
+
+TEST_F(ProgressTest, WalksTheStatesOfAQuiz) {
+    // Idle, as created.
+    EXPECT_FALSE(manager->isQuizRunning);
+    EXPECT_EQ(manager->CurrentQuestionNumber(), 1) << "index 0 before any quiz";
+    EXPECT_TRUE(manager->GetCurrentOptionsData().empty());
+    EXPECT_TRUE(manager->CurrentQuizQuestions().empty());
+    EXPECT_EQ(manager->TotalQuestions(), 3);
+
+    // Started.
+    manager->SetCategoryData(QuizCategoryType::SecondBase);
+    EXPECT_TRUE(manager->isQuizRunning);
+    EXPECT_EQ(manager->currentCategoryType, QuizCategoryType::SecondBase);
+    EXPECT_EQ(manager->CurrentQuestionNumber(), 0);
+    EXPECT_EQ(manager->correctAnswerCount, 0);
+    EXPECT_EQ(manager->GetCurrentOptionsData(),
+              (std::vector<std::string>{"SecondBase A", "SecondBase B", "SecondBase C"}));
+    EXPECT_EQ(manager->CurrentQuizQuestions().size(), 3u);
+    EXPECT_THROW(manager->GetCurrentQuestionData(), std::out_of_range) << "before the first";
+    EXPECT_EQ(scenes(), 0);
+
+    // Showing questions 1..3, one scene at a time.
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(manager->ShowNextQuestion(nullptr)) << n;
+        EXPECT_EQ(manager->CurrentQuestionNumber(), n);
+        EXPECT_EQ(&manager->GetCurrentQuestionData(), manager->CurrentQuizQuestions()[n - 1]);
+        EXPECT_EQ(scenes(), 1) << "the old scene is on its way out at once";
+        rt.step();
+        EXPECT_EQ(rt.runtime.scene().rootCount(), 2u) << "managers and one scene";
+        EXPECT_EQ(manager->CurrentVisualPlayer()->object().transform().position(), engine::Vec3{});
+    }
+
+    // Past the last: no scene, still running, the number one past the total.
+    EXPECT_FALSE(manager->ShowNextQuestion(nullptr));
+    EXPECT_EQ(manager->CurrentQuestionNumber(), 4);
+    EXPECT_TRUE(manager->isQuizRunning);
+    rt.step();
+    EXPECT_EQ(rt.runtime.scene().rootCount(), 1u);
+    EXPECT_FALSE(manager->CurrentVisualPlayer()) << "the handle stays, and counts as missing";
+    EXPECT_EQ(manager->GetQuestionDataFromIndex(2), manager->CurrentQuizQuestions()[2]);
+    EXPECT_EQ(manager->GetQuestionDataFromIndex(3), nullptr);
+
+    // Idle again; the score and category survive for the result screens.
+    manager->OnCorrectlyAnswered();
+    manager->OnCorrectlyAnswered();
+    std::vector<std::string>& liveOptions = manager->GetCurrentOptionsData();
+    manager->QuitOrCompleteQuiz();
+    EXPECT_FALSE(manager->isQuizRunning);
+    EXPECT_TRUE(liveOptions.empty()) << "the list handed out earlier is the live one";
+    EXPECT_TRUE(manager->CurrentQuizQuestions().empty());
+    EXPECT_EQ(manager->correctAnswerCount, 2);
+    EXPECT_EQ(manager->currentCategoryType, QuizCategoryType::SecondBase);
+    EXPECT_EQ(manager->CurrentQuestionNumber(), 4);
+
+    // The next quiz resets them.
+    manager->SetCategoryData(QuizCategoryType::FirstBase);
+    EXPECT_EQ(manager->correctAnswerCount, 0);
+    EXPECT_EQ(manager->CurrentQuestionNumber(), 0);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error), 0) << rt.log.text();
+}
+
+class IntroductionDelay : public ProgressTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(IntroductionDelay, StartsHalfASecondOfRealTimeAfterTheScene) {
+    engine::Time::setTimeScale(GetParam());
+    manager->SetCategoryData(QuizCategoryType::FirstBase);
+    Calls done;
+    ASSERT_TRUE(manager->ShowNextQuestion(done.callback()));
+    rt.step(frames(0.5) - 1);
+    EXPECT_EQ(intro().playCount(), 0) << "not before 0.5 s of real time";
+    rt.step();
+    EXPECT_EQ(intro().playCount(), 1) << "at 0.5 s of real time, time scale " << GetParam();
+    EXPECT_EQ(done(), 0);
+    engine::Time::setTimeScale(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, IntroductionDelay, ::testing::Values(1.0f, 0.25f, 3.0f, 0.0f));
+
+TEST_F(ProgressTest, TheIntroductionReportsItsEndOnce) {
+    manager->SetCategoryData(QuizCategoryType::FirstBase);
+    Calls done;
+    manager->ShowNextQuestion(done.callback());
+    rt.step(frames(0.5)); // the introduction (0.1 s) starts
+    rt.step(frames(0.1));
+    EXPECT_FALSE(intro().playing());
+    EXPECT_EQ(done(), 0) << "seen in the frame after it stopped";
+    rt.step();
+    EXPECT_EQ(done(), 1);
+    rt.step(50);
+    EXPECT_EQ(done(), 1);
+
+    // A replay plays it again and reports again, quiz running or not.
+    Calls replay;
+    manager->ReplayQuestionVisual(replay.callback());
+    rt.step(frames(0.1) + 1);
+    EXPECT_EQ(replay(), 1);
+}
+
+TEST_F(ProgressTest, TheNextQuestionCancelsThePreviousScenesWaits) {
+    manager->SetCategoryData(QuizCategoryType::ThirdBase);
+    Calls first, second;
+    manager->ShowNextQuestion(first.callback());
+    // The first introduction has just ended; its wait would see that in the next frame.
+    rt.step(frames(0.5) + frames(0.1));
+    ASSERT_EQ(intro().playCount(), 1);
+    ASSERT_FALSE(intro().playing());
+    ASSERT_EQ(first(), 0);
+    manager->ShowNextQuestion(second.callback());
+    rt.step(frames(0.6) + 2);
+    EXPECT_EQ(first(), 0);
+    EXPECT_EQ(second(), 1);
+    EXPECT_EQ(scenes(), 1);
+}
+
+TEST_F(ProgressTest, AnswerScenesPlayWhileTheQuizRuns) {
+    manager->SetCategoryData(QuizCategoryType::FirstBase);
+    manager->ShowNextQuestion(nullptr);
+    rt.step(frames(0.7));
+    Calls chosen, right;
+    manager->ShowSelectedOptionVisual(1, chosen.callback());
+    EXPECT_TRUE(option(1).playing());
+    rt.step(frames(0.06) + 1);
+    EXPECT_EQ(chosen(), 1);
+    const int correct = manager->GetCurrentQuestionData().correctAnswerIndex;
+    manager->ShowCorrectAnswerVisual(right.callback());
+    EXPECT_TRUE(option(correct).playing());
+    rt.step(frames(0.06) + 1);
+    EXPECT_EQ(right(), 1);
+    EXPECT_THROW(manager->ShowSelectedOptionVisual(3, chosen.callback()), std::out_of_range)
+        << "three options, three answer scenes";
+}
+
+TEST_F(ProgressTest, AfterTheQuizEndsAnswerScenesDoNothing) {
+    manager->SetCategoryData(QuizCategoryType::FirstBase);
+    manager->ShowNextQuestion(nullptr);
+    rt.step(frames(0.7));
+    manager->OnCorrectlyAnswered();
+    manager->QuitOrCompleteQuiz();
+    Calls chosen, right;
+    manager->ShowSelectedOptionVisual(0, chosen.callback());
+    manager->ShowCorrectAnswerVisual(right.callback());
+    rt.step(100);
+    EXPECT_EQ(chosen(), 0);
+    EXPECT_EQ(right(), 0);
+    EXPECT_EQ(manager->correctAnswerCount, 1);
+    EXPECT_EQ(manager->currentCategoryType, QuizCategoryType::FirstBase);
+    EXPECT_EQ(scenes(), 0);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error), 0) << rt.log.text();
+}
+
+TEST_F(ProgressTest, AQuitWithinTheDelayLeavesNothingToPlay) {
+    manager->SetCategoryData(QuizCategoryType::FirstBase);
+    Calls done;
+    manager->ShowNextQuestion(done.callback());
+    rt.step(5);
+    manager->QuitOrCompleteQuiz();
+    rt.step(frames(1));
+    EXPECT_EQ(done(), 0);
+    EXPECT_EQ(scenes(), 0);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "routine on 'Managers' failed"), 1)
+        << "the delayed start finds the scene gone: " << rt.log.text();
+}
+
+TEST_F(ProgressTest, AMiscellaneousQuizEndsAfterTheQuizLength) {
+    manager->SetCategoryData(QuizCategoryType::Miscellaneous);
+    EXPECT_EQ(manager->GetCurrentOptionsData(),
+              (std::vector<std::string>{"Misc A", "Misc B", "Misc C"}));
+    ASSERT_EQ(manager->CurrentQuizQuestions().size(), 4u) << "counts 1, 1, 1, 1";
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(manager->ShowNextQuestion(nullptr));
+    EXPECT_EQ(manager->GetCurrentQuestionData().options,
+              (std::vector<std::string>{"ThirdBase A", "ThirdBase B", "ThirdBase C"}));
+    EXPECT_FALSE(manager->ShowNextQuestion(nullptr)) << "the fourth drawn is never shown";
+}
+
+TEST_F(ProgressTest, ARefusedStartThrowsAndKeepsTheOldDraw) {
+    load("bad_bank.json");
+    // No ShortStop entry: ends at the option lookup.
+    EXPECT_THROW(manager->SetCategoryData(QuizCategoryType::ShortStop), std::runtime_error);
+    EXPECT_EQ(manager->currentCategoryType, QuizCategoryType::ShortStop);
+    EXPECT_TRUE(manager->GetCurrentOptionsData().empty());
+    // FirstBase holds 2 questions of the 4 a quiz asks: the draw refuses, it does not hang.
+    EXPECT_THROW(manager->SetCategoryData(QuizCategoryType::FirstBase), std::runtime_error);
+    EXPECT_TRUE(manager->CurrentQuizQuestions().empty());
+    EXPECT_EQ(manager->CurrentQuestionNumber(), 0);
+    // A sound category of the same bank still starts.
+    manager->SetCategoryData(QuizCategoryType::ThirdBase);
+    EXPECT_EQ(manager->CurrentQuizQuestions().size(), 4u);
+}
+
+TEST_F(ProgressTest, AScenelessQuestionFailsAtItsLookupWithNoSceneOnScreen) {
+    load("bad_bank.json");
+    manager->SetCategoryData(QuizCategoryType::SecondBase);
+    // Show questions until one without a usable template comes up; each failure is clean.
+    int failures = 0;
+    for (int i = 0; i < 4; ++i) {
+        try {
+            manager->ShowNextQuestion(nullptr);
+        } catch (const std::exception&) {
+            ++failures;
+            EXPECT_EQ(scenes(), 0);
+        }
+        rt.step();
+    }
+    EXPECT_EQ(failures, 2) << "no template at all, and a template without a player";
+}
+
+} // namespace
