@@ -1,0 +1,63 @@
+#pragma once
+// The save-data owner: the one component that holds the live save record. When created it
+// reads the save file (writing the authored default record first when there is none) and
+// copies the stored times into the best-times record; it takes new times from that record
+// after every won quiz and writes the live record to the file when the application loses
+// focus or quits. It reloads the record when focus comes back.
+//
+// Authored fields (content/templates/managers/saved_data_handler.json): password, the default
+// record, and the best-times record asset. The password is never logged.
+//
+// Failures are not caught here: a save file that cannot be read makes the creation hook (or
+// the focus gain) end with the error, which the engine logs; the live record then keeps the
+// value it had and the best-times record its times, and the unreadable file has been copied
+// aside by the store. A failed save leaves the old file whole.
+#include <string>
+#include <vector>
+
+#include "engine/data/asset.hpp"
+#include "game/persistence/save_data.hpp"
+#include "game/quiz/player_quiz_stats.hpp"
+#include "game/ui/singleton.hpp"
+
+namespace Games::Data {
+
+class SavedDataHandler : public Games::UI::Singleton<SavedDataHandler> {
+public:
+    /// Handed to every save, load and clear.
+    std::string password;
+    /// The live record: replaced by a freshly read one at creation and at every focus gain,
+    /// changed by SetSavedStats and SetFirstLaunch, written at focus loss and at quit.
+    SaveData _saveData;
+    /// The record written when there is no save file and by ResetToDefault; never changed
+    /// and never handed out as the live record.
+    SaveData _DefaultSaveData;
+
+    /// Copies the live record's stored times into the best-times record by position; with no
+    /// stored times, sets every entry's time to 0. Entries past the end of a shorter stored
+    /// list keep their times; stored times past the end of the best-times record are left
+    /// out with a warning. Throws MissingReferenceError when no best-times record is set.
+    void LoadGameData();
+    /// Replaces the live record's times with the bestTiming of every entry, in order. The
+    /// file is not written here.
+    void SetSavedStats(
+        const std::vector<Games::Pennantia::Data::PlayerQuizCategoryStats>& playerCurrentStats);
+    /// Deletes the save file, writes the default record and makes a copy of it read back the
+    /// live record. The best-times record keeps its times in memory.
+    void ResetToDefault();
+    /// Sets the first-launch flag; written with the rest at the next focus loss.
+    void SetFirstLaunch();
+
+    // -- Engine hooks
+    void awake() override;
+    void onApplicationFocus(bool focused) override;
+    void onApplicationQuit() override;
+    void visitFields(engine::FieldVisitor& v) override;
+
+private:
+    /// The best-times record that LoadGameData fills: the same shared asset the result
+    /// screens and the leaderboard use.
+    engine::AssetRef<Games::Pennantia::Data::PlayerQuizStats> playerStats;
+};
+
+} // namespace Games::Data

@@ -1,0 +1,51 @@
+#include "game/quiz/player_quiz_stats.hpp"
+
+#include <utility>
+
+#include "game/persistence/saved_data_handler.hpp"
+
+namespace Games::Pennantia::Data {
+namespace {
+
+// A time of 0 stands for "none yet"; any recorded time beats it.
+bool Beats(float timing, const PlayerQuizCategoryStats& entry) {
+    return entry.bestTiming == 0 || timing < entry.bestTiming;
+}
+
+} // namespace
+
+const PlayerQuizCategoryStats* PlayerQuizStats::Find(QuizCategoryType categoryType) const {
+    for (const auto& entry : categoryStats)
+        if (entry.categoryType == categoryType)
+            return &entry;
+    return nullptr;
+}
+
+PlayerQuizCategoryStats* PlayerQuizStats::Find(QuizCategoryType categoryType) {
+    return const_cast<PlayerQuizCategoryStats*>(std::as_const(*this).Find(categoryType));
+}
+
+bool PlayerQuizStats::IsNewBestTime(float timing, QuizCategoryType categoryType) const {
+    const PlayerQuizCategoryStats* entry = Find(categoryType);
+    return !entry || Beats(timing, *entry);
+}
+
+void PlayerQuizStats::SaveTimingToCategory(float timing, QuizCategoryType categoryType) {
+    if (PlayerQuizCategoryStats* entry = Find(categoryType)) {
+        if (Beats(timing, *entry))
+            entry->bestTiming = timing;
+    } else {
+        PlayerQuizCategoryStats added;
+        added.categoryType = categoryType;
+        added.bestTiming = timing;
+        categoryStats.push_back(std::move(added));
+    }
+    Games::Data::SavedDataHandler::Instance->SetSavedStats(categoryStats);
+}
+
+void PlayerQuizStats::ResetTimings() {
+    for (auto& entry : categoryStats)
+        entry.bestTiming = 0;
+}
+
+} // namespace Games::Pennantia::Data

@@ -1,0 +1,57 @@
+#pragma once
+// The best-times record: for each quiz category a display name and the best time in which a
+// quiz of that category was won. One authored data asset (content/data/player_stats.json),
+// shared by reference between the save-data owner, the win result screen and the leaderboard.
+// The list order is the leaderboard's row order and the order in which the save file stores
+// the times, so reordering the authored list hands stored times to other categories.
+#include <string>
+#include <vector>
+
+#include "engine/data/field_visitor.hpp"
+#include "game/quiz/quiz_category_type.hpp"
+
+namespace Games::Pennantia::Data {
+
+/// One category's entry. A new entry holds category 0, no name and no time.
+class PlayerQuizCategoryStats {
+public:
+    /// Entries are looked up by this value; the first entry with it is the one used.
+    QuizCategoryType categoryType{};
+    /// The leaderboard label; authored, no operation sets it.
+    std::string categoryName;
+    /// The best time in seconds, fractions kept; 0 means no time yet.
+    float bestTiming = 0;
+
+    void visitFields(engine::FieldVisitor& v) {
+        engine::field(v, "categoryType", categoryType);
+        engine::field(v, "categoryName", categoryName);
+        engine::field(v, "bestTiming", bestTiming);
+    }
+};
+
+class PlayerQuizStats {
+public:
+    std::vector<PlayerQuizCategoryStats> categoryStats;
+
+    /// True when timing would become the category's best: there is no entry for it, the
+    /// entry has no time yet, or timing is strictly lower. An equal time is not a new best.
+    bool IsNewBestTime(float timing, QuizCategoryType categoryType) const;
+
+    /// Records timing as the category's best when IsNewBestTime holds (appending an unnamed
+    /// entry for a category without one), then hands every entry's best time to the
+    /// save-data owner's live record (SavedDataHandler::SetSavedStats), changed or not. The
+    /// file itself is written at the next focus loss or quit. Throws MissingReferenceError,
+    /// after recording the time, when there is no save-data owner.
+    void SaveTimingToCategory(float timing, QuizCategoryType categoryType);
+
+    /// Sets every entry's time to 0; the save-data owner is not told.
+    void ResetTimings();
+
+    void visitFields(engine::FieldVisitor& v) { engine::field(v, "categoryStats", categoryStats); }
+
+private:
+    const PlayerQuizCategoryStats* Find(QuizCategoryType categoryType) const;
+    PlayerQuizCategoryStats* Find(QuizCategoryType categoryType);
+};
+
+} // namespace Games::Pennantia::Data

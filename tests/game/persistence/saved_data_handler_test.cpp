@@ -1,0 +1,341 @@
+// The save-data owner through its lifecycle: creation with and without a file, a won quiz,
+// focus changes, reset, quit, and every way a save file can be unreadable or unwritable.
+#include "game/persistence/saved_data_handler.hpp"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/application.hpp"
+#include "engine/data/asset.hpp"
+#include "engine/data/json.hpp"
+#include "engine/data/scene_file.hpp"
+#include "engine/data/type_registry.hpp"
+#include "game/persistence/data_encoder.hpp"
+#include "game/persistence/register_persistence_types.hpp"
+#include "game/persistence/save_game_data.hpp"
+#include "game/persistence/support/save_test_folder.hpp"
+#include "game/quiz/player_quiz_stats.hpp"
+#include "support/test_runtime.hpp"
+
+using Games::Data::DataEncoder;
+using Games::Data::SaveData;
+using Games::Data::SavedDataHandler;
+using Games::Data::SaveGameData;
+using Games::Pennantia::QuizCategoryType;
+using Games::Pennantia::Data::PlayerQuizStats;
+using save_testing::SaveTestFolder;
+
+namespace {
+
+const std::string password = "handler-test-password";
+
+SaveData record(bool firstLaunch, std::vector<float> times) {
+    SaveData d;
+    d.isFirstLaunch = firstLaunch;
+    d.playerStats = std::move(times);
+    return d;
+}
+
+std::vector<float> timesOf(const PlayerQuizStats& stats) {
+    std::vector<float> out;
+    for (const auto& entry : stats.categoryStats)
+        out.push_back(entry.bestTiming);
+    return out;
+}
+
+const std::vector<float> authoredTimes = {30, 40, 50, 60, 70};
+
+class SavedDataHandlerTest : public ::testing::Test {
+protected:
+    SavedDataHandlerTest() {
+        SaveTestFolder::write(statsPath, R"({"categoryStats": [
+            {"categoryType": "FirstBase", "categoryName": "First Base", "bestTiming": 30},
+            {"categoryType": "SecondBase", "categoryName": "Second Base", "bestTiming": 40},
+            {"categoryType": "ThirdBase", "categoryName": "Third Base", "bestTiming": 50},
+            {"categoryType": "ShortStop", "categoryName": "Short Stop", "bestTiming": 60},
+            {"categoryType": "Miscellaneous", "categoryName": "Miscellaneous", "bestTiming": 70}
+        ]})");
+    }
+
+    /// A handler whose authored fields are set before its creation hook runs, as a scene
+    /// file does. liveRecord is the authored value of _saveData.
+    SavedDataHandler& create(const std::string& defaultRecord = R"({"playerStats":[]})",
+                             const std::string& liveRecord = R"({"playerStats":[]})") {
+        engine::Object& o = rt.scene().createObject("SaveManager");
+        o.setActive(false);
+        auto& handler = o.addComponent<SavedDataHandler>();
+        engine::readJson(R"({"password":")" + password + R"(", "_saveData":)" + liveRecord +
+                             R"(, "_DefaultSaveData":)" + defaultRecord + R"(, "playerStats":")" +
+                             statsPath + R"("})",
+                         handler);
+        o.setActive(true);
+        return handler;
+    }
+
+    PlayerQuizStats& stats() { return *engine::AssetStore::load<PlayerQuizStats>(statsPath); }
+    void writeSave(const SaveData& d) { SaveGameData::Save(d, password); }
+    std::string saveBytes() const { return SaveTestFolder::read(folder.savePath()); }
+    std::string saveJson() const { return DataEncoder::Decrypt(saveBytes(), password); }
+    void focus(bool focused) {
+        rt.runtime.postFocus(focused);
+        rt.step();
+    }
+    int errors() const { return rt.log.count(engine::LogLevel::Error); }
+
+    SaveTestFolder folder;
+    const std::string statsPath = folder.content("stats.json");
+    testing_support::TestRuntime rt;
+};
+
+// -- The lifecycle
+
+TEST_F(SavedDataHandlerTest, FirstStartWithoutAFileWritesTheDefaultAndClearsEveryTime) {
+    SavedDataHandler& h = create(R"({"isFirstLaunch":false,"playerStats":[]})");
+    EXPECT_EQ(SavedDataHandler::Instance.tryGet(), &h);
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[]})");
+    EXPECT_EQ(h._saveData, h._DefaultSaveData);
+    EXPECT_EQ(timesOf(stats()), std::vector<float>(5, 0.0f));
+    EXPECT_EQ(errors(), 0) << rt.log.text();
+}
+
+TEST_F(SavedDataHandlerTest, StartWithAFileReadsItAndTakesTheStoredTimes) {
+    writeSave(record(true, {11, 22.5f, 33, 44, 55}));
+    const std::string before = saveBytes();
+    SavedDataHandler& h = create();
+    EXPECT_EQ(h._saveData, record(true, {11, 22.5f, 33, 44, 55}));
+    EXPECT_EQ(timesOf(stats()), (std::vector<float>{11, 22.5f, 33, 44, 55}));
+    EXPECT_EQ(saveBytes(), before) << "read only";
+}
+
+TEST_F(SavedDataHandlerTest, AShorterStoredListFillsThoseEntriesAndLeavesTheRest) {
+    writeSave(record(false, {12.5f, 0}));
+    create();
+    EXPECT_EQ(timesOf(stats()), (std::vector<float>{12.5f, 0, 50, 60, 70}));
+}
+
+TEST_F(SavedDataHandlerTest, AWonQuizChangesTheLiveRecordAndTheNextFocusLossWritesIt) {
+    SavedDataHandler& h = create();
+    const std::string before = saveBytes();
+    stats().SaveTimingToCategory(83.4f, QuizCategoryType::ThirdBase);
+    EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{0, 0, 83.4f, 0, 0}));
+    EXPECT_EQ(saveBytes(), before) << "nothing is written on a win";
+    focus(false);
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[0,0,83.4,0,0]})");
+}
+
+TEST_F(SavedDataHandlerTest, FocusGainedReplacesTheLiveRecordWithTheFileButNotTheTimes) {
+    SavedDataHandler& h = create();
+    h.SetSavedStats(stats().categoryStats);
+    focus(false);
+    const SaveData written = h._saveData;
+    focus(true);
+    EXPECT_EQ(h._saveData, written) << "an equal record, read from the untouched file";
+
+    writeSave(record(true, {1, 2, 3, 4, 5})); // the file changed while the game was away
+    focus(true);
+    EXPECT_EQ(h._saveData, record(true, {1, 2, 3, 4, 5}));
+    EXPECT_EQ(timesOf(stats()), std::vector<float>(5, 0.0f)) << "LoadGameData does not run";
+
+    std::filesystem::remove(folder.savePath());
+    focus(true);
+    EXPECT_EQ(h._saveData, h._DefaultSaveData) << "a vanished file is recreated";
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[]})");
+}
+
+TEST_F(SavedDataHandlerTest, ResetWritesTheDefaultAndLeavesTheTimesInMemory) {
+    writeSave(record(true, {11, 22, 33, 44, 55}));
+    SavedDataHandler& h = create(R"({"isFirstLaunch":false,"playerStats":[]})");
+    h.ResetToDefault();
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[]})");
+    EXPECT_EQ(h._saveData, record(false, {}));
+    EXPECT_EQ(h._DefaultSaveData, record(false, {})) << "the default record is never changed";
+    EXPECT_EQ(timesOf(stats()), (std::vector<float>{11, 22, 33, 44, 55}));
+    stats().SaveTimingToCategory(90, QuizCategoryType::FirstBase);
+    EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{11, 22, 33, 44, 55}))
+        << "the kept times return at the next SetSavedStats";
+}
+
+TEST_F(SavedDataHandlerTest, SetFirstLaunchSetsTheFlagOnceAndTheFocusLossWritesIt) {
+    SavedDataHandler& h = create();
+    const std::string before = saveBytes();
+    h.SetFirstLaunch();
+    EXPECT_TRUE(h._saveData.isFirstLaunch);
+    const SaveData afterFirst = h._saveData;
+    h.SetFirstLaunch();
+    EXPECT_EQ(h._saveData, afterFirst);
+    EXPECT_FALSE(h._DefaultSaveData.isFirstLaunch);
+    EXPECT_EQ(saveBytes(), before);
+    focus(false);
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":true,"playerStats":[]})");
+}
+
+TEST_F(SavedDataHandlerTest, QuitWritesTheLiveRecordWithoutAFocusLoss) {
+    SavedDataHandler& h = create();
+    stats().SaveTimingToCategory(41.25f, QuizCategoryType::ShortStop);
+    rt.runtime.notifyQuit();
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[0,0,0,41.25,0]})");
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h._saveData);
+}
+
+TEST_F(SavedDataHandlerTest, AStoredListLongerThanTheRecordCopiesWhatFitsAndWarns) {
+    writeSave(record(false, {1, 2, 3, 4, 5, 6, 7}));
+    SavedDataHandler& h = create();
+    EXPECT_EQ(timesOf(stats()), (std::vector<float>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(errors(), 0) << rt.log.text();
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Warning, "7 best times"), 1) << rt.log.text();
+    EXPECT_EQ(h._saveData.playerStats.size(), 7u) << "the live record is the file's";
+    stats().SaveTimingToCategory(0.5f, QuizCategoryType::FirstBase);
+    EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{0.5f, 2, 3, 4, 5}));
+}
+
+// -- Unreadable files
+
+struct BadFile {
+    const char* name;
+    std::string (*text)();
+};
+
+const BadFile badFiles[] = {
+    {"random bytes",
+     [] {
+         std::mt19937 rng(99);
+         std::string bytes(256, '\0');
+         for (char& c : bytes)
+             c = static_cast<char>(rng());
+         return bytes;
+     }},
+    {"another password",
+     [] {
+         return DataEncoder::EncryptThis(R"({"isFirstLaunch":false,"playerStats":[5,5,5,5,5]})",
+                                         "not the handler's password");
+     }},
+    {"JSON that is not the record",
+     [] { return DataEncoder::EncryptThis(R"({"playerStats":{"FirstBase":5}})", password); }},
+};
+
+TEST_F(SavedDataHandlerTest, AnUnreadableFileAtCreationKeepsTheAuthoredStateAndIsKeptAside) {
+    for (const BadFile& bad : badFiles) {
+        SCOPED_TRACE(bad.name);
+        SaveTestFolder caseFolder;
+        testing_support::TestRuntime caseRt;
+        const std::string bytes = bad.text();
+        SaveTestFolder::write(caseFolder.savePath(), bytes);
+
+        engine::Object& o = caseRt.scene().createObject("SaveManager");
+        o.setActive(false);
+        auto& h = o.addComponent<SavedDataHandler>();
+        engine::readJson(R"({"password":")" + password +
+                             R"(", "_saveData":{"isFirstLaunch":true,"playerStats":[9]},
+                             "playerStats":")" +
+                             statsPath + R"("})",
+                         h);
+        o.setActive(true);
+
+        EXPECT_EQ(caseRt.log.count(engine::LogLevel::Error, "SavedDataHandler.awake"), 1)
+            << caseRt.log.text();
+        EXPECT_EQ(SavedDataHandler::Instance.tryGet(), &h) << "registered before the load";
+        EXPECT_EQ(h._saveData, record(true, {9})) << "the authored live record stays";
+        EXPECT_EQ(timesOf(stats()), authoredTimes) << "LoadGameData did not run";
+        const std::string copy = caseFolder.savePath() + ".unreadable-1";
+        EXPECT_EQ(SaveTestFolder::read(copy), bytes);
+        EXPECT_EQ(caseRt.log.count(engine::LogLevel::Warning, copy), 1) << caseRt.log.text();
+        EXPECT_EQ(SaveTestFolder::read(caseFolder.savePath()), bytes) << "still in place";
+        EXPECT_FALSE(caseRt.log.contains(password));
+
+        // A focus gain cannot read it either and leaves the live record as it was.
+        caseRt.runtime.postFocus(true);
+        caseRt.step();
+        EXPECT_EQ(h._saveData, record(true, {9}));
+
+        // The next focus loss writes a good file over it; the copy stays.
+        caseRt.runtime.postFocus(false);
+        caseRt.step();
+        EXPECT_EQ(SaveGameData::Load(SaveData{}, password), record(true, {9}));
+        EXPECT_EQ(SaveTestFolder::read(copy), bytes);
+    }
+}
+
+// -- Unwritable folders
+
+TEST_F(SavedDataHandlerTest, ASaveIntoAReadOnlyFolderFailsLoggedAndLeavesTheOldFile) {
+    SavedDataHandler& h = create();
+    const std::string before = saveBytes();
+    stats().SaveTimingToCategory(12, QuizCategoryType::FirstBase);
+    {
+        save_testing::ReadOnlyFolder readOnly(folder.data());
+        if (!readOnly.engaged())
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        focus(false);
+        rt.runtime.notifyQuit();
+    }
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "SavedDataHandler.onApplicationFocus"), 1)
+        << rt.log.text();
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "SavedDataHandler.onApplicationQuit"), 1);
+    EXPECT_EQ(saveBytes(), before);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"GameData.dat"});
+
+    rt.step(); // the game goes on
+    focus(false);
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h._saveData)
+        << "once the folder is writable again the next save lands";
+}
+
+TEST_F(SavedDataHandlerTest, NoBestTimesRecordIsAnErrorAfterTheLoad) {
+    engine::Object& o = rt.scene().createObject("SaveManager");
+    o.setActive(false);
+    auto& h = o.addComponent<SavedDataHandler>();
+    h.password = password;
+    o.setActive(true);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "SavedDataHandler.awake"), 1);
+    EXPECT_EQ(h._saveData, record(false, {})) << "the file was read before";
+    EXPECT_TRUE(SaveTestFolder::exists(folder.savePath()));
+}
+
+// -- The authored manager
+
+TEST_F(SavedDataHandlerTest, TheAuthoredManagerTemplateIsWiredToTheSharedBestTimes) {
+    const std::string dataPath = engine::Application::dataPath();
+    engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
+    Games::Data::RegisterPersistenceTypes();
+    auto manager = engine::loadTemplate("templates/managers/saved_data_handler.json");
+    SavedDataHandler* authored = manager->root().getComponent<SavedDataHandler>();
+    ASSERT_NE(authored, nullptr);
+    EXPECT_FALSE(authored->password.empty());
+    EXPECT_EQ(authored->_DefaultSaveData, record(false, {}));
+    // A save file written under the authored password.
+    SaveGameData::Save(record(false, {1, 2, 3, 4, 5}), authored->password);
+
+    engine::Object& made = engine::instantiate(*manager);
+    SavedDataHandler* h = made.getComponent<SavedDataHandler>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(SavedDataHandler::Instance.tryGet(), h);
+    engine::AssetRef<PlayerQuizStats> shared;
+    shared.load("data/player_stats.json");
+    ASSERT_EQ(shared->categoryStats.size(), 5u);
+    EXPECT_EQ(timesOf(*shared), (std::vector<float>{1, 2, 3, 4, 5}))
+        << "the handler filled the one shared best-times record";
+    const QuizCategoryType order[] = {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase,
+                                      QuizCategoryType::ThirdBase, QuizCategoryType::ShortStop,
+                                      QuizCategoryType::Miscellaneous};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(shared->categoryStats[i].categoryType, order[i]);
+    EXPECT_EQ(shared->categoryStats[0].categoryName, "First Base");
+    EXPECT_FALSE(rt.log.contains(authored->password));
+    EXPECT_EQ(errors(), 0) << rt.log.text();
+    engine::Application::setDataPath(dataPath);
+}
+
+TEST_F(SavedDataHandlerTest, TheFieldsAreListedInDeclarationOrder) {
+    SavedDataHandler& h = create();
+    const std::string json = engine::writeJson(h);
+    const auto at = [&](const char* key) { return json.find(std::string("\"") + key + "\""); };
+    EXPECT_LT(at("password"), at("_saveData"));
+    EXPECT_LT(at("_saveData"), at("_DefaultSaveData"));
+    EXPECT_LT(at("_DefaultSaveData"), at("playerStats\":\"")) << json;
+}
+
+} // namespace
