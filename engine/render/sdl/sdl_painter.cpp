@@ -30,6 +30,18 @@ SDL_Rect toPixels(const Rect& r) {
     return {l, t, std::max(rt - l, 0), std::max(b - t, 0)};
 }
 
+// Coordinates SDL can take: finite and well inside the range of its integer pixels.
+bool drawable(float v) {
+    return std::isfinite(v) && std::fabs(v) < 1e7f;
+}
+bool drawable(const Rect& r) {
+    return drawable(r.x) && drawable(r.y) && drawable(r.width) && drawable(r.height);
+}
+template <class C> bool drawable(const C& c, const Rect& box) {
+    return drawable(box) && drawable(c.rotation) &&
+           (!c.pivot || (drawable(c.pivot->x) && drawable(c.pivot->y)));
+}
+
 Vec2 rotateAbout(Vec2 p, Vec2 pivot, float cs, float sn) {
     // Counter-clockwise on screen, where y points down.
     const float dx = p.x - pivot.x, dy = p.y - pivot.y;
@@ -68,18 +80,24 @@ void SdlPainter::draw(const DrawList& list) {
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<T, PushClipCommand>) {
-                    pushClip(c.rect);
+                    // A clip that cannot be expressed clips everything away.
+                    pushClip(drawable(c.rect) ? c.rect : Rect{});
                 } else if constexpr (std::is_same_v<T, PopClipCommand>) {
                     popClip();
                 } else {
                     if (!clips_.empty() && clips_.back().empty())
                         return;
-                    if constexpr (std::is_same_v<T, RectCommand>)
-                        drawRect(c);
-                    else if constexpr (std::is_same_v<T, SpriteCommand>)
-                        drawSprite(c);
-                    else
-                        drawText(c);
+                    // Commands computed from broken numbers (NaN, infinity) are skipped.
+                    if constexpr (std::is_same_v<T, RectCommand>) {
+                        if (drawable(c, c.rect))
+                            drawRect(c);
+                    } else if constexpr (std::is_same_v<T, SpriteCommand>) {
+                        if (drawable(c, c.rect))
+                            drawSprite(c);
+                    } else {
+                        if (drawable(c, c.box))
+                            drawText(c);
+                    }
                 }
             },
             command);

@@ -7,6 +7,8 @@
 //   text    laid out by the TextLayouter, each line a cached texture in its colour
 //           (text_textures.hpp); without a font each line is a magenta box.
 //   clips   SDL_RenderSetClipRect; commands inside an empty clip are skipped.
+// Commands whose numbers are not finite (or absurdly large) are skipped rather than handed
+// to SDL, which turns them into integers.
 #include <vector>
 
 #include "engine/render/draw_list.hpp"

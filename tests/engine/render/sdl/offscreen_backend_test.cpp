@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/core/application.hpp"
@@ -112,6 +113,32 @@ TEST_F(OffscreenTest, ClipsToNestedRectangles) {
     EXPECT_TRUE(near(backend.pixel(10, 10), kRed8));
     EXPECT_TRUE(near(backend.pixel(60, 10), kWhite8));
     EXPECT_TRUE(near(backend.pixel(10, 60), kWhite8));
+}
+
+TEST_F(OffscreenTest, SkipsCommandsWithBrokenNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    list.rect({nan, 0, 10, 10}, {1, 0, 0, 1});
+    list.rect({0, 0, inf, 10}, {1, 0, 0, 1});
+    RectCommand turned;
+    turned.rect = {0, 0, 50, 50};
+    turned.color = {1, 0, 0, 1};
+    turned.rotation = nan;
+    list.add(turned);
+    list.add(sprite("red_square.svg", {0, 0, 1e30f, 1e30f}));
+    TextStyle style;
+    list.text("broken", {nan, nan, 100, 50}, style, {1, 0, 0, 1});
+    list.pushClip({nan, 0, 10, 10}); // clips everything inside away
+    list.rect({0, 0, 200, 100}, {1, 0, 0, 1});
+    list.popClip();
+    list.rect({100, 50, 10, 10}, {0, 0, 1, 1}); // still drawn
+    frame();
+    for (int y = 0; y < 100; y += 5)
+        for (int x = 0; x < 200; x += 5)
+            if (!(x >= 100 && x < 110 && y >= 50 && y < 60)) {
+                EXPECT_TRUE(near(backend.pixel(x, y), kWhite8)) << x << ", " << y;
+            }
+    EXPECT_TRUE(near(backend.pixel(105, 55), kBlue8));
 }
 
 TEST_F(OffscreenTest, DrawsSpritesTintedFlippedAndTurned) {
