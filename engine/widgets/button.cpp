@@ -1,0 +1,14 @@
+#include "engine/widgets/button.hpp"
+
+namespace engine {
+
+void Button::visitFields(FieldVisitor& v) {
+    Selectable::visitFields(v);
+    field(v, "onClick", onClick);
+}
+
+void Button::clicked(const PointerEventData&) {
+    onClick.invoke();
+}
+
+} // namespace engine

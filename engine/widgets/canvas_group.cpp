@@ -1,0 +1,34 @@
+#include "engine/widgets/canvas_group.hpp"
+
+#include "engine/data/field_visitor.hpp"
+#include "engine/widgets/widget_roles.hpp"
+
+namespace engine {
+
+GroupState CanvasGroup::combined() const {
+    return stateOf(object());
+}
+
+GroupState CanvasGroup::stateOf(const Object& o) {
+    GroupState s;
+    for (const Object* p = &o; p; p = p->parent()) {
+        for (std::size_t i = 0; i < p->componentCount(); ++i) {
+            const Component& c = p->componentAt(i);
+            if (!(detail::widgetRoles(c) & detail::kRoleCanvasGroup) || !c.enabled())
+                continue;
+            const auto* g = static_cast<const CanvasGroup*>(&c);
+            s.alpha *= g->alpha;
+            s.interactable = s.interactable && g->interactable;
+            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+        }
+    }
+    return s;
+}
+
+void CanvasGroup::visitFields(FieldVisitor& v) {
+    field(v, "alpha", alpha);
+    field(v, "interactable", interactable);
+    field(v, "blocksRaycasts", blocksRaycasts);
+}
+
+} // namespace engine

@@ -1,0 +1,205 @@
+#include "engine/widgets/event_system.hpp"
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/guard.hpp"
+#include "engine/core/object.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/widgets/selectable.hpp"
+
+namespace engine {
+namespace {
+EventSystem* g_current = nullptr;
+
+/// Calls f on every component of o implementing H (enabled, on an active object).
+template <class H, class F> void sendTo(Object* o, const char* what, F f) {
+    if (!o)
+        return;
+    // Handles: a handler may add, remove or destroy components.
+    std::vector<Ref<Component>> refs;
+    refs.reserve(o->componentCount());
+    for (std::size_t i = 0; i < o->componentCount(); ++i)
+        refs.emplace_back(&o->componentAt(i));
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        Component* c = refs[i].tryGet();
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        if (H* h = dynamic_cast<H*>(c))
+            guarded(o, what, [&] { f(*h); });
+    }
+}
+
+bool isWithin(const Object* o, const Object& ancestor) {
+    for (; o; o = o->parent())
+        if (o == &ancestor)
+            return true;
+    return false;
+}
+
+Object* pressTargetFor(Object* hit) {
+    if (Object* down = EventSystem::findHandler<IPointerDownHandler>(hit))
+        return down;
+    return EventSystem::findHandler<IPointerClickHandler>(hit);
+}
+} // namespace
+
+EventSystem::EventSystem(Runtime& runtime) : runtime_(&runtime), previous_(g_current) {
+    runtime_->addSystem(FramePhase::Input, this, kInputOrder);
+    g_current = this;
+}
+
+EventSystem::~EventSystem() {
+    runtime_->removeSystem(this);
+    if (g_current == this)
+        g_current = previous_;
+}
+
+EventSystem* EventSystem::find() {
+    return g_current;
+}
+
+EventSystem& EventSystem::current() {
+    if (!g_current)
+        throw std::logic_error("no event system is running");
+    return *g_current;
+}
+
+void EventSystem::runPhase(FramePhase phase) {
+    if (phase != FramePhase::Input)
+        return;
+    const std::vector<PointerEvent> events = Input::pointerEvents();
+    for (const PointerEvent& e : events)
+        dispatch(e);
+}
+
+RaycastHit EventSystem::raycastAll(Vec2 windowPoint) {
+    const std::vector<Canvas*> roots = Canvas::rootCanvases();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (RaycastHit hit = (*it)->raycast(windowPoint))
+            return hit;
+    return {};
+}
+
+Object* EventSystem::pressTarget(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it == presses_.end() ? nullptr : it->second.target.tryGet();
+}
+
+bool EventSystem::leadsTo(Object* hit, Object* target) {
+    if (!target || !hit)
+        return false;
+    return findHandler<IPointerClickHandler>(hit) == target || pressTargetFor(hit) == target;
+}
+
+void EventSystem::dispatch(const PointerEvent& event) {
+    route(event);
+}
+
+Object* EventSystem::route(const PointerEvent& event) {
+    const int id = event.id;
+    switch (event.type) {
+    case PointerEvent::Type::Down: {
+        if (presses_.count(id))
+            route({PointerEvent::Type::Up, event.screen, id});
+        const RaycastHit hit = raycastAll(event.screen);
+        Object* down = findHandler<IPointerDownHandler>(hit.object);
+        Object* target = down ? down : findHandler<IPointerClickHandler>(hit.object);
+        PointerEventData data;
+        data.pointerId = id;
+        data.position = event.screen;
+        data.pressPosition = event.screen;
+        data.hitObject = hit.object;
+        data.pressTarget = target;
+        data.overPressTarget = target != nullptr;
+        Press press;
+        press.target = target;
+        press.dragTarget = findHandler<IDragHandler>(hit.object);
+        press.pressPosition = event.screen;
+        presses_[id] = press;
+        sendTo<IPointerDownHandler>(down, "pointer down",
+                                    [&](IPointerDownHandler& h) { h.onPointerDown(data); });
+        return nullptr;
+    }
+    case PointerEvent::Type::Move: {
+        auto it = presses_.find(id);
+        if (it == presses_.end())
+            return nullptr;
+        const Press press = it->second;
+        Object* drag = press.dragTarget.tryGet();
+        if (!drag)
+            return nullptr;
+        const RaycastHit hit = raycastAll(event.screen);
+        PointerEventData data;
+        data.pointerId = id;
+        data.position = event.screen;
+        data.pressPosition = press.pressPosition;
+        data.hitObject = hit.object;
+        data.pressTarget = press.target.tryGet();
+        data.overPressTarget = leadsTo(hit.object, data.pressTarget);
+        sendTo<IDragHandler>(drag, "pointer drag", [&](IDragHandler& h) { h.onDrag(data); });
+        return nullptr;
+    }
+    case PointerEvent::Type::Up: {
+        auto it = presses_.find(id);
+        if (it == presses_.end())
+            return nullptr;
+        const Press press = it->second;
+        presses_.erase(it); // handlers may start a new press
+        Object* target = press.target.tryGet();
+        const RaycastHit hit = raycastAll(event.screen);
+        PointerEventData data;
+        data.pointerId = id;
+        data.position = event.screen;
+        data.pressPosition = press.pressPosition;
+        data.hitObject = hit.object;
+        data.pressTarget = target;
+        data.overPressTarget = leadsTo(hit.object, target);
+        const bool click = target && findHandler<IPointerClickHandler>(hit.object) == target;
+        sendTo<IPointerUpHandler>(target, "pointer up",
+                                  [&](IPointerUpHandler& h) { h.onPointerUp(data); });
+        if (!click || !press.target)
+            return nullptr;
+        sendTo<IPointerClickHandler>(target, "pointer click",
+                                     [&](IPointerClickHandler& h) { h.onPointerClick(data); });
+        return target;
+    }
+    }
+    return nullptr;
+}
+
+TapResult EventSystem::tap(const RectTransform& widget) {
+    if (!widget.isActiveAndEnabled())
+        return TapResult::Unreachable;
+    Canvas* canvas = widget.canvas();
+    if (!canvas || !canvas->isActiveAndEnabled())
+        return TapResult::Unreachable;
+    const auto centre = widget.windowCenter();
+    if (!centre || widget.rect().empty())
+        return TapResult::Unreachable;
+    const Rect window{0, 0, static_cast<float>(Screen::width()),
+                      static_cast<float>(Screen::height())};
+    if (!window.contains(*centre))
+        return TapResult::Unreachable;
+    const RaycastHit hit = raycastAll(*centre);
+    if (!hit)
+        return TapResult::Unreachable;
+    const bool covered = !isWithin(hit.object, widget.object());
+    // Read before the tap: the click may lock the control.
+    bool interactable = true;
+    if (Object* target = pressTargetFor(hit.object))
+        for (Selectable* s : target->getComponents<Selectable>())
+            interactable = interactable && s->isInteractable();
+
+    route({PointerEvent::Type::Down, *centre, kTapPointerId});
+    Object* clicked = route({PointerEvent::Type::Up, *centre, kTapPointerId});
+    if (covered)
+        return TapResult::Covered;
+    if (!clicked)
+        return TapResult::NoHandler;
+    if (!interactable)
+        return TapResult::NotInteractable;
+    return TapResult::Clicked;
+}
+
+} // namespace engine
