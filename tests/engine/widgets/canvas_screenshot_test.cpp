@@ -135,4 +135,28 @@ TEST_F(Screenshot, TextLabelsPutInkInsideTheirBox) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+TEST_F(Screenshot, PreserveAspectFitsThePictureByThePivot) {
+    const auto svg = dir / "square.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                       << R"(<rect width="10" height="10" fill="#00ffff"/></svg>)";
+    // 400 x 200 at the canvas centre, pivot at its left edge: the square keeps to the left.
+    Image& pic =
+        image(*canvas, "Pic", {0.5f, 0.5f}, {0, 0.5f}, {-200, 0}, {400, 200}, {1, 1, 1, 1});
+    pic.sprite = svg.string();
+    pic.preserveAspect = true;
+    rt.step();
+    const auto& commands = render.drawList().commands();
+    const SpriteCommand* drawn = nullptr;
+    for (const auto& c : commands)
+        if (auto* sc = std::get_if<SpriteCommand>(&c))
+            drawn = sc;
+    ASSERT_NE(drawn, nullptr);
+    // Canvas x 340..540 (200 x 200), y 860..1060, at scale 0.1 beside a 10 px bar.
+    EXPECT_NEAR(drawn->rect.x, 44, 1e-3f);
+    EXPECT_NEAR(drawn->rect.width, 20, 1e-3f);
+    EXPECT_NEAR(drawn->rect.height, 20, 1e-3f);
+    EXPECT_TRUE(near(backend.pixel(54, 96), {0, 255, 255, 255}));
+    EXPECT_TRUE(near(backend.pixel(70, 96), kBlack)) << "right of the fitted square";
+}
+
 } // namespace

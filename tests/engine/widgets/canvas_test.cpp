@@ -215,6 +215,22 @@ TEST(CanvasDrawing, TextScalesWithTheCanvasAndMapsItsAlignment) {
     EXPECT_TRUE(commandsOf<TextCommand>(w.draw()).empty());
 }
 
+TEST(TextMeasuring, PreferredSizeUsesTheBackEndsMetricsInCanvasUnits) {
+    WidgetWorld w({540, 960}); // the null back-end's approximate metrics: 0.55 em a letter
+    Canvas& canvas = w.canvas("Canvas");
+    RectTransform& rt = w.element(canvas.object(), "Label", {0, 0}, {100, 400});
+    Text& t = rt.object().addComponent<Text>();
+    t.text = "ABCD EFGH";
+    t.fontSize = 40;
+    t.wrap = false;
+    const Vec2 one = t.preferredSize();
+    EXPECT_NEAR(one.x, (8 * 0.55f + 0.3f) * 40, 0.5f);
+    t.wrap = true; // broken at the space to fit 100 units
+    const Vec2 two = t.preferredSize();
+    EXPECT_NEAR(two.x, 4 * 0.55f * 40, 0.5f);
+    EXPECT_NEAR(two.y, 2 * one.y, 0.5f);
+}
+
 TEST(ImageTypes, FilledPartsTable) {
     const Rect r{-100, -20, 200, 40};
     struct Case {
