@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/input.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/widgets/register_widget_types.hpp"
