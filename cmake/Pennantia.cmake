@@ -35,6 +35,14 @@ function(pennantia_tests name dir)
     target_compile_definitions(${name} PRIVATE
         PENNANTIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         PENNANTIA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+    # Test files are template-heavy and cost most of the build: parse GoogleTest once per
+    # program, and compile them at -O1 (after the build type's flags, so it wins) — the code
+    # under test keeps the build type's optimisation.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory>
+        <functional> <algorithm>)
+    if(CMAKE_BUILD_TYPE MATCHES "Release|RelWithDebInfo")
+        target_compile_options(${name} PRIVATE -O1)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

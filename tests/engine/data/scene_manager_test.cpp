@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/application.hpp"
 #include "engine/data/scene_manager.hpp"
 #include "engine/data/type_registry.hpp"
@@ -21,7 +23,10 @@ struct Woken : Component {
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "pennantia-scenes";
+        // Tests run in parallel processes: each gets its own folder.
+        dir = std::filesystem::temp_directory_path() /
+              ("pennantia-scenes-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "scenes");
         oldData = Application::dataPath();
         Application::setDataPath(dir.string());

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 
 #include "engine/render/render_system.hpp"
@@ -35,8 +37,11 @@ struct Screenshot : testing::Test {
     OffscreenBackend backend{{128, 192}};
     RenderSystem render{rt.runtime, backend};
     Object* canvas = nullptr;
+    // Tests run in parallel processes: each gets its own folder.
     std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "pennantia_widgets_screenshot_test";
+        std::filesystem::temp_directory_path() /
+        ("pennantia_widgets_screenshot_" + std::to_string(::getpid()) + "_" +
+         testing::UnitTest::GetInstance()->current_test_info()->name());
 
     Screenshot() {
         std::filesystem::create_directories(dir);
