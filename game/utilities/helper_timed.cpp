@@ -3,8 +3,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "engine/widgets/image.hpp"
+#include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/text.hpp"
 #include "game/utilities/truncate.hpp"
 
 namespace {
@@ -47,10 +53,9 @@ AxisMask MaskOf(HelperTimed::Axis axis) {
     return {};
 }
 
-using Writer = void (*)(engine::Object&, Vec3);
-
-engine::Routine Tween(engine::Ref<engine::Object> target, Vec3 from, Vec3 to, float duration,
-                      std::vector<Action> actions, Writer write, const char* operation) {
+template <class T>
+engine::Routine Tween(engine::Ref<T> target, Vec3 from, Vec3 to, float duration,
+                      std::vector<Action> actions, void (*write)(T&, Vec3), const char* operation) {
     float elapsed = 0;
     while (elapsed < duration && target) {
         write(*target, from + (to - from) * engine::clamp01(elapsed / duration));
@@ -67,6 +72,76 @@ void WriteWorldPosition(engine::Object& o, Vec3 v) {
 }
 void WriteLocalScale(engine::Object& o, Vec3 v) {
     o.transform().localScale = v;
+}
+void WriteAnchoredPosition(engine::RectTransform& rt, Vec3 v) {
+    rt.setAnchoredPosition(v.xy());
+}
+void WriteRectScale(engine::RectTransform& rt, Vec3 v) {
+    rt.setLocalScale(v);
+}
+
+/// The component whose colour a fade changes: an image, a sprite renderer or a text mesh.
+class FadeTarget {
+public:
+    /// The first of the three on go; an empty target when it has none.
+    static FadeTarget On(engine::Object& go) {
+        FadeTarget t;
+        if (auto* image = go.getComponent<engine::Image>()) {
+            t.kind_ = Kind::Image;
+            t.image_ = image;
+        } else if (auto* sprite = go.getComponent<engine::SpriteRenderer>()) {
+            t.kind_ = Kind::Sprite;
+            t.sprite_ = sprite;
+        } else if (auto* mesh = go.getComponent<engine::TextMesh>()) {
+            t.kind_ = Kind::Mesh;
+            t.mesh_ = mesh;
+        }
+        return t;
+    }
+    bool found() const { return kind_ != Kind::None; }
+    /// Both throw engine::MissingReferenceError once the component is gone.
+    engine::Color color() const { return slot(); }
+    void setColor(engine::Color c) const { slot() = c; }
+
+private:
+    enum class Kind { None, Image, Sprite, Mesh };
+
+    engine::Color& slot() const {
+        switch (kind_) {
+        case Kind::Image:
+            return image_->color;
+        case Kind::Sprite:
+            return sprite_->color;
+        case Kind::Mesh:
+        case Kind::None:
+            break;
+        }
+        return mesh_->color;
+    }
+
+    Kind kind_ = Kind::None;
+    engine::Ref<engine::Image> image_;
+    engine::Ref<engine::SpriteRenderer> sprite_;
+    engine::Ref<engine::TextMesh> mesh_;
+};
+
+engine::Color FadeStep(engine::Color from, engine::Color to, float t) {
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+            from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+}
+
+engine::Routine CountOn(HelperTimed::TextSetter text, std::int32_t from, std::int32_t to,
+                        float duration, std::string prefix, std::string postFix) {
+    const float span = static_cast<float>(static_cast<std::int64_t>(to) - from);
+    float timer = 0;
+    while (timer < duration) {
+        const float n = engine::clamp01(timer / duration) * span + static_cast<float>(from);
+        text(prefix + std::to_string(HelperDetail::TruncateToInt32(n)) + postFix);
+        co_await engine::NextFrame{};
+        timer += engine::Time::deltaTime();
+    }
+    text(prefix + std::to_string(to) + postFix);
+    co_await engine::NextFrame{};
 }
 
 } // namespace
@@ -136,18 +211,48 @@ engine::Routine HelperTimed::SmoothScale(engine::Ref<engine::Object> transform, 
                  WriteLocalScale, "SmoothScale");
 }
 
+engine::Routine HelperTimed::SmoothMove(engine::Ref<engine::RectTransform> transform, Vec3 fromPos,
+                                        Vec3 toPos, float duration, std::vector<Action> myActions) {
+    return Tween(std::move(transform), fromPos, toPos, duration, std::move(myActions),
+                 WriteAnchoredPosition, "SmoothMove");
+}
+
+engine::Routine HelperTimed::SmoothScale(engine::Ref<engine::RectTransform> transform,
+                                         Vec3 fromScale, Vec3 toScale, float duration,
+                                         std::vector<Action> myActions) {
+    return Tween(std::move(transform), fromScale, toScale, duration, std::move(myActions),
+                 WriteRectScale, "SmoothScale");
+}
+
+engine::Routine HelperTimed::SmoothFade(engine::Ref<engine::Object> go, engine::Color toColor,
+                                        float duration, std::vector<Action> myActions) {
+    float elapsed = 0;
+    FadeTarget target = FadeTarget::On(go.get());
+    if (!target.found()) {
+        engine::Log::info(kNoFadeTargetMessage);
+    } else {
+        const engine::Color startColor = target.color();
+        while (elapsed < duration && go) {
+            target.setColor(FadeStep(startColor, toColor, engine::clamp01(elapsed / duration)));
+            elapsed += engine::Time::deltaTime();
+            co_await engine::NextFrame{};
+        }
+        target.setColor(toColor);
+    }
+    InvokeAll(myActions, "SmoothFade");
+    co_await engine::NextFrame{};
+}
+
 engine::Routine HelperTimed::CountTo(TextSetter text, std::int32_t from, std::int32_t to,
                                      float duration, std::string prefix, std::string postFix) {
     if (!text)
         throw std::invalid_argument("CountTo: there is no text to write to");
-    const float span = static_cast<float>(static_cast<std::int64_t>(to) - from);
-    float timer = 0;
-    while (timer < duration) {
-        const float n = engine::clamp01(timer / duration) * span + static_cast<float>(from);
-        text(prefix + std::to_string(HelperDetail::TruncateToInt32(n)) + postFix);
-        co_await engine::NextFrame{};
-        timer += engine::Time::deltaTime();
-    }
-    text(prefix + std::to_string(to) + postFix);
-    co_await engine::NextFrame{};
+    co_await CountOn(std::move(text), from, to, duration, std::move(prefix), std::move(postFix));
+}
+
+engine::Routine HelperTimed::CountTo(engine::Text& text, std::int32_t from, std::int32_t to,
+                                     float duration, std::string prefix, std::string postFix) {
+    engine::Ref<engine::Text> label(text);
+    return CountOn([label](const std::string& s) { label->text = s; }, from, to, duration,
+                   std::move(prefix), std::move(postFix));
 }

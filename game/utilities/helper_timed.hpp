@@ -1,9 +1,9 @@
 #pragma once
 // The timed family of Helper: a scaled-time delay, a schedule of actions, a positional shake,
-// tweens of position and scale, and a counting text. Each operation returns a frame routine
-// without starting it; start it on a component (component.startRoutine(...)). A routine stops
-// early, without invoking its actions, when its owner's object is deactivated or destroyed or
-// when it is stopped through its handle. Reached through Helper (helper.hpp).
+// tweens of position, scale and colour, and a counting text. Each operation returns a frame
+// routine without starting it; start it on a component (component.startRoutine(...)). A
+// routine stops early, without invoking its actions, when its owner's object is deactivated or
+// destroyed or when it is stopped through its handle. Reached through Helper (helper.hpp).
 //
 // The delayed action on real time, Helper::Execute, lives in helper_execute.hpp.
 //
@@ -19,6 +19,11 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+
+namespace engine {
+class RectTransform;
+class Text;
+} // namespace engine
 
 class HelperTimed {
 public:
@@ -55,16 +60,40 @@ public:
     static engine::Routine SmoothMove(engine::Ref<engine::Object> transform, engine::Vec3 fromPos,
                                       engine::Vec3 toPos, float duration,
                                       std::vector<Action> myActions = {});
+    /// Moves the element's anchored position (x and y; z is ignored).
+    static engine::Routine SmoothMove(engine::Ref<engine::RectTransform> transform,
+                                      engine::Vec3 fromPos, engine::Vec3 toPos, float duration,
+                                      std::vector<Action> myActions = {});
     /// Changes the object's local scale.
     static engine::Routine SmoothScale(engine::Ref<engine::Object> transform,
                                        engine::Vec3 fromScale, engine::Vec3 toScale, float duration,
                                        std::vector<Action> myActions = {});
+    /// Changes the element's local scale.
+    static engine::Routine SmoothScale(engine::Ref<engine::RectTransform> transform,
+                                       engine::Vec3 fromScale, engine::Vec3 toScale, float duration,
+                                       std::vector<Action> myActions = {});
+
+    /// The message SmoothFade logs for an object without a colour target.
+    static constexpr const char* kNoFadeTargetMessage =
+        "Image/Sprite Rendere not found! Fade won't work.";
+    /// Fades the colour of go's image, else its sprite renderer, else its text mesh (the first
+    /// found, when the routine starts) from its current colour to toColor, per RGBA channel,
+    /// the same way as the tweens above (while go exists). Without any of the three it only
+    /// logs kNoFadeTargetMessage, then invokes myActions and ends one frame later as usual.
+    /// Raises engine::MissingReferenceError when go is missing at the start.
+    static engine::Routine SmoothFade(engine::Ref<engine::Object> go, engine::Color toColor,
+                                      float duration, std::vector<Action> myActions = {});
 
     /// Counts the text from `from` to `to` over duration seconds of scaled time: each frame
     /// prefix + n + postFix, with n the 32-bit float from + Clamp01(timer / duration) * (to -
     /// from) truncated toward zero; once timer reaches duration, prefix + to + postFix, and the
     /// routine ends one frame later. Raises std::invalid_argument when text is empty.
     static engine::Routine CountTo(TextSetter text, std::int32_t from, std::int32_t to,
+                                   float duration, std::string prefix = {},
+                                   std::string postFix = {});
+    /// The same on a text label's text. The routine holds a handle to the label: a label
+    /// destroyed while it counts ends it with engine::MissingReferenceError.
+    static engine::Routine CountTo(engine::Text& text, std::int32_t from, std::int32_t to,
                                    float duration, std::string prefix = {},
                                    std::string postFix = {});
 };

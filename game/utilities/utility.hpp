@@ -1,14 +1,14 @@
 #pragma once
-// Utility: static helpers the game's screens share. This file holds the time text.
-#include <string>
+// Utility: static helpers the game's screens share, gathered from one class per family so that
+// each family keeps its own small header and source:
+//   UtilityTime       the time text (GetFormattedTimeString)
+//   UtilityAnimation  waiting for an animator's state to play through
+//                     (CheckForAnimationCompletion)
+// Call everything through Utility, e.g. Utility::GetFormattedTimeString(95).
+#include "game/utilities/utility_animation.hpp"
+#include "game/utilities/utility_time.hpp"
 
-class Utility {
+class Utility final : public UtilityTime, public UtilityAnimation {
 public:
     Utility() = delete;
-
-    /// Minutes and seconds of a time in seconds, "MM:SS", with hours in front from one hour
-    /// on, "H...H:MM:SS"; each number has at least two digits. Fractions of a second are
-    /// dropped, never rounded. A NaN time reads as 0, a time past the 32-bit range of hours as
-    /// the largest count.
-    static std::string GetFormattedTimeString(float time);
 };

@@ -1,4 +1,4 @@
-#include "game/utilities/utility.hpp"
+#include "game/utilities/utility_time.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -19,7 +19,7 @@ std::string TwoDigits(std::int32_t value) {
 
 } // namespace
 
-std::string Utility::GetFormattedTimeString(float time) {
+std::string UtilityTime::GetFormattedTimeString(float time) {
     const std::int32_t hours = HelperDetail::TruncateToInt32(time / 3600.0f);
     const std::int32_t minutes = HelperDetail::TruncateToInt32(std::fmod(time, 3600.0f) / 60.0f);
     const std::int32_t seconds = HelperDetail::TruncateToInt32(std::fmod(time, 60.0f));

@@ -8,6 +8,11 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "engine/widgets/image.hpp"
+#include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/text.hpp"
 #include "game/utilities/helper.hpp"
 #include "support/test_runtime.hpp"
 
@@ -317,6 +322,170 @@ TEST_F(HelperTimedTest, SmoothMoveWritesTheWorldPosition) {
     EXPECT_EQ(child.transform().localPosition, (Vec3{-9, -18, 0}));
 }
 
+// -- Tweens of a rect transform
+
+struct RectTweenKind {
+    const char* name;
+    engine::Routine (*start)(engine::Ref<engine::RectTransform>, Vec3, Vec3, float,
+                             std::vector<Helper::Action>);
+    Vec3 (*read)(engine::RectTransform&);
+    Vec3 (*expect)(Vec3 written); // what the property holds after `written`
+};
+
+const RectTweenKind kRectTweens[] = {
+    {"SmoothMove (rect)", &Helper::SmoothMove,
+     [](engine::RectTransform& r) { return Vec3(r.anchoredPosition()); },
+     [](Vec3 v) {
+         return Vec3{v.x, v.y, 0};
+     }},
+    {"SmoothScale (rect)", &Helper::SmoothScale,
+     [](engine::RectTransform& r) { return r.object().transform().localScale; },
+     [](Vec3 v) { return v; }},
+};
+
+TEST_F(HelperTimedTest, RectTweensWriteTheirPropertyFrameByFrame) {
+    for (const auto& kind : kRectTweens) {
+        TestRuntime local;
+        local.clock->setStep(0.25); // steps that add up exactly in floats
+        engine::Object& element = local.scene().createObject("Element");
+        auto& rect = element.addComponent<engine::RectTransform>();
+        element.transform().localPosition = {7, 8, 9};
+        auto& o = local.scene().createObject("Owner").addComponent<Owner>();
+        std::vector<std::int64_t> calls;
+        const Vec3 from{0, 10, 1};
+        const Vec3 to{100, -10, 3};
+        local.step();
+        const auto handle = o.startRoutine(
+            kind.start(rect, from, to, 1, {[&] { calls.push_back(engine::Time::frameCount()); }}));
+        EXPECT_EQ(kind.read(rect), kind.expect(from)) << kind.name;
+        rect.clearLayoutDirty();
+        local.step(2); // half way
+        EXPECT_EQ(kind.read(rect), kind.expect(from + (to - from) * 0.5f)) << kind.name;
+        if (std::string(kind.name) == "SmoothMove (rect)") {
+            EXPECT_TRUE(rect.layoutDirty()) << kind.name << ": written through the setter";
+        }
+        local.step(2);
+        EXPECT_EQ(kind.read(rect), kind.expect(to)) << kind.name;
+        EXPECT_EQ(calls, (std::vector<std::int64_t>{5})) << kind.name;
+        EXPECT_EQ(element.transform().localPosition, (Vec3{7, 8, 9}))
+            << kind.name << ": the transform's own position is not the element's";
+        EXPECT_TRUE(local.runtime.scheduler().running(handle)) << kind.name;
+        local.step();
+        EXPECT_FALSE(local.runtime.scheduler().running(handle)) << kind.name;
+    }
+}
+
+TEST_F(HelperTimedTest, ARectTweenWhoseElementIsDestroyedFailsWithoutCallingBack) {
+    for (const auto& kind : kRectTweens) {
+        TestRuntime local;
+        engine::Object& element = local.scene().createObject("Element");
+        auto& rect = element.addComponent<engine::RectTransform>();
+        auto& o = local.scene().createObject("Owner").addComponent<Owner>();
+        int calls = 0;
+        o.startRoutine(kind.start(rect, {0, 0, 0}, {1, 1, 1}, 1, {[&] { ++calls; }}));
+        local.step(5);
+        element.destroy();
+        local.step(5);
+        EXPECT_EQ(calls, 0) << kind.name;
+        EXPECT_EQ(local.log.count(engine::LogLevel::Error, "destroyed"), 1) << kind.name;
+    }
+}
+
+// -- Colour fade
+
+struct FadeKind {
+    const char* name;
+    /// Adds the colour target to the object and returns its colour field.
+    engine::Color& (*add)(engine::Object&);
+};
+
+const FadeKind kFades[] = {
+    {"image",
+     [](engine::Object& o) -> engine::Color& { return o.addComponent<engine::Image>().color; }},
+    {"sprite renderer",
+     [](engine::Object& o) -> engine::Color& {
+         return o.addComponent<engine::SpriteRenderer>().color;
+     }},
+    {"text mesh",
+     [](engine::Object& o) -> engine::Color& { return o.addComponent<engine::TextMesh>().color; }},
+};
+
+TEST_F(HelperTimedTest, SmoothFadeChangesEachKindOfColourTarget) {
+    for (const auto& kind : kFades) {
+        TestRuntime local;
+        local.clock->setStep(0.25); // steps that add up exactly in floats
+        engine::Object& target = local.scene().createObject("Target");
+        engine::Color& color = kind.add(target);
+        color = {1, 0, 0.5f, 1};
+        auto& o = local.scene().createObject("Owner").addComponent<Owner>();
+        std::vector<std::string> calls;
+        local.step();
+        const auto handle = o.startRoutine(
+            Helper::SmoothFade(target, {0, 1, 0.5f, 0}, 1,
+                               {[&] { calls.push_back("a"); }, [&] { calls.push_back("b"); }}));
+        EXPECT_EQ(color, (engine::Color{1, 0, 0.5f, 1})) << kind.name;
+        local.step();
+        EXPECT_EQ(color, (engine::Color{0.75f, 0.25f, 0.5f, 0.75f})) << kind.name;
+        local.step(2);
+        EXPECT_EQ(color, (engine::Color{0.25f, 0.75f, 0.5f, 0.25f})) << kind.name;
+        EXPECT_TRUE(calls.empty()) << kind.name;
+        local.step();
+        EXPECT_EQ(color, (engine::Color{0, 1, 0.5f, 0})) << kind.name;
+        EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"})) << kind.name;
+        EXPECT_TRUE(local.runtime.scheduler().running(handle)) << kind.name;
+        local.step();
+        EXPECT_FALSE(local.runtime.scheduler().running(handle)) << kind.name;
+        EXPECT_EQ(local.log.count(engine::LogLevel::Info, Helper::kNoFadeTargetMessage), 0);
+    }
+}
+
+TEST_F(HelperTimedTest, SmoothFadeTakesTheImageFirstThenTheSpriteRenderer) {
+    engine::Object& target = rt.scene().createObject("Target");
+    auto& mesh = target.addComponent<engine::TextMesh>();
+    auto& sprite = target.addComponent<engine::SpriteRenderer>();
+    owner.startRoutine(Helper::SmoothFade(target, {0, 0, 0, 1}, 0));
+    EXPECT_EQ(sprite.color, (engine::Color{0, 0, 0, 1}));
+    EXPECT_EQ(mesh.color, engine::Color{}) << "only the first target fades";
+
+    auto& image = target.addComponent<engine::Image>();
+    owner.startRoutine(Helper::SmoothFade(target, {0, 0, 1, 1}, 0));
+    EXPECT_EQ(image.color, (engine::Color{0, 0, 1, 1}));
+    EXPECT_EQ(sprite.color, (engine::Color{0, 0, 0, 1}));
+}
+
+TEST_F(HelperTimedTest, SmoothFadeWithoutATargetOnlyLogsAndCallsBack) {
+    engine::Object& plain = rt.scene().createObject("Plain");
+    int calls = 0;
+    const auto handle =
+        owner.startRoutine(Helper::SmoothFade(plain, {0, 0, 0, 0}, 1, {[&] { ++calls; }}));
+    EXPECT_EQ(
+        rt.log.count(engine::LogLevel::Info, "Image/Sprite Rendere not found! Fade won't work."),
+        1);
+    EXPECT_EQ(calls, 1);
+    rt.step();
+    EXPECT_FALSE(rt.runtime.scheduler().running(handle));
+
+    owner.startRoutine(Helper::SmoothFade(nullptr, {0, 0, 0, 0}, 1, {[&] { ++calls; }}));
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "never set"), 1) << rt.log.text();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HelperTimedTest, AFadeWhoseObjectIsDestroyedFailsWithoutCallingBack) {
+    for (const auto& kind : kFades) {
+        TestRuntime local;
+        engine::Object& target = local.scene().createObject("Target");
+        kind.add(target);
+        auto& o = local.scene().createObject("Owner").addComponent<Owner>();
+        int calls = 0;
+        o.startRoutine(Helper::SmoothFade(target, {0, 0, 0, 0}, 1, {[&] { ++calls; }}));
+        local.step(5);
+        target.destroy();
+        local.step(5);
+        EXPECT_EQ(calls, 0) << kind.name;
+        EXPECT_EQ(local.log.count(engine::LogLevel::Error, "destroyed"), 1) << kind.name;
+    }
+}
+
 // -- Counting text
 
 struct CountCase {
@@ -362,6 +531,41 @@ TEST_F(HelperTimedTest, CountToFramesTheNumberAndHandlesTheExtremes) {
 
     owner.startRoutine(Helper::CountTo({}, 0, 1, 1));
     EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "CountTo: there is no text"), 1);
+}
+
+TEST_F(HelperTimedTest, CountToWritesATextLabel) {
+    const CountCase cases[] = {
+        {0, 10, {"0", "2", "5", "7", "10"}},
+        {10, 0, {"10", "7", "5", "2", "0"}},
+    };
+    for (const auto& c : cases) {
+        TestRuntime local;
+        local.clock->setStep(0.25);
+        auto& label = local.scene().createObject("Score").addComponent<engine::Text>();
+        auto& o = local.scene().createObject("Owner").addComponent<Owner>();
+        std::vector<std::string> shown;
+        local.step();
+        o.startRoutine(Helper::CountTo(label, c.from, c.to, 1, "x", " pts"));
+        shown.push_back(label.text);
+        for (int i = 0; i < 5; ++i) {
+            local.step();
+            shown.push_back(label.text);
+        }
+        std::vector<std::string> expected;
+        for (const auto& n : c.shown)
+            expected.push_back("x" + n + " pts");
+        expected.push_back(expected.back()); // nothing more after the last write
+        EXPECT_EQ(shown, expected) << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(HelperTimedTest, CountToStopsWithAnErrorWhenItsLabelIsDestroyed) {
+    auto& label = rt.scene().createObject("Score").addComponent<engine::Text>();
+    owner.startRoutine(Helper::CountTo(label, 0, 100, 1));
+    rt.step(5);
+    label.object().destroy();
+    rt.step(5);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "destroyed"), 1) << rt.log.text();
 }
 
 } // namespace

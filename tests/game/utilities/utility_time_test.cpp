@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(UtilityTest, FormattedTimeStrings) {
+TEST(UtilityTimeTest, FormattedTimeStrings) {
     const struct {
         float seconds;
         const char* expected;
@@ -20,7 +20,7 @@ TEST(UtilityTest, FormattedTimeStrings) {
         EXPECT_EQ(Utility::GetFormattedTimeString(c.seconds), c.expected) << c.seconds;
 }
 
-TEST(UtilityTest, TimesWithoutAValueStayReadable) {
+TEST(UtilityTimeTest, TimesWithoutAValueStayReadable) {
     EXPECT_EQ(Utility::GetFormattedTimeString(std::numeric_limits<float>::quiet_NaN()), "00:00");
     EXPECT_EQ(Utility::GetFormattedTimeString(std::numeric_limits<float>::infinity()),
               "2147483647:00:00");

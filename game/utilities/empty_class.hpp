@@ -1,0 +1,3 @@
+#pragma once
+// EmptyClass: a plain class with nothing in it (not a component).
+class EmptyClass {};
