@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/application.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/settings.hpp"
@@ -26,9 +28,11 @@ using testing_support::TestRuntime;
 /// A data folder and a settings file of the test's own, put back afterwards.
 class CaptureScreenShotTest : public testing::Test {
 protected:
+    // Tests run in parallel processes: each gets its own folder.
     CaptureScreenShotTest()
         : root_(fs::temp_directory_path() /
-                ("pennantia_capture_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+                ("pennantia-capture-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name())),
           oldDataPath_(engine::Application::dataPath()), oldSettings_(engine::Settings::path()) {
         fs::remove_all(root_);
         fs::create_directories(root_ / "data");
