@@ -9,16 +9,17 @@
 #include <system_error>
 
 #include "app/paths.hpp"
+#include "engine/audio/audio_output.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/settings.hpp"
-#include "engine/render/register_render_types.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl/offscreen_backend.hpp"
 #include "engine/render/sdl/sdl_platform.hpp"
 #include "engine/render/sdl/sdl_window_backend.hpp"
+#include "game/register_game_types.hpp"
 
 namespace app {
 namespace {
@@ -93,7 +94,7 @@ int run(const Options& options) {
     engine::Random::seed(seed);
     engine::Log::info("seed: " + std::to_string(seed));
     engine::Application::clearQuitRequest();
-    engine::registerRenderTypes();
+    Games::RegisterGameTypes();
 
     std::shared_ptr<engine::Clock> clock;
     if (options.headless)
@@ -112,6 +113,9 @@ int run(const Options& options) {
     // Headless runs want screenshots, not pixels in every frame.
     render.setDrawEveryFrame(!options.headless);
     engine::SdlPlatform platform(runtime, backend.get());
+    // Headless runs stay silent but still mix, so sounds start and end on the frame clock.
+    engine::AudioOutput audio(runtime, options.headless ? engine::AudioOutput::Device::Null
+                                                        : engine::AudioOutput::Device::Sdl);
 
     // A window is paced even with vsync: a present that waits for the display leaves no time
     // to wait for, and software renderers claim vsync without waiting.

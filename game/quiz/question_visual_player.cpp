@@ -5,7 +5,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
-#include "game/quiz/utility_quiz.hpp"
+#include "game/utilities/utility.hpp"
 
 namespace Games::Pennantia {
 
@@ -35,12 +35,12 @@ void QuestionVisualPlayer::ShowAnswerVisualTimeline(std::int32_t answerIndex,
 
 void QuestionVisualPlayer::PlayAndReport(engine::PlayableDirector& director,
                                          std::function<void()> completionCallback) {
-    startRoutine(UtilityQuiz::CheckForTimelineCompletion(
-        engine::Ref<engine::PlayableDirector>(director),
-        [completionCallback = std::move(completionCallback)] {
-            if (completionCallback)
-                completionCallback();
-        }));
+    startRoutine(
+        Utility::CheckForTimelineCompletion(engine::Ref<engine::PlayableDirector>(director),
+                                            [completionCallback = std::move(completionCallback)] {
+                                                if (completionCallback)
+                                                    completionCallback();
+                                            }));
 }
 
 } // namespace Games::Pennantia

@@ -4,11 +4,13 @@
 //   UtilityTime       the time text (GetFormattedTimeString)
 //   UtilityAnimation  waiting for an animator's state to play through
 //                     (CheckForAnimationCompletion)
+//   UtilityTimeline   waiting for a timeline director to end (CheckForTimelineCompletion)
 // Call everything through Utility, e.g. Utility::GetFormattedTimeString(95).
 #include "game/utilities/utility_animation.hpp"
 #include "game/utilities/utility_time.hpp"
+#include "game/utilities/utility_timeline.hpp"
 
-class Utility final : public UtilityTime, public UtilityAnimation {
+class Utility final : public UtilityTime, public UtilityAnimation, public UtilityTimeline {
 public:
     Utility() = delete;
 };

@@ -16,7 +16,7 @@
 #include "game/quiz/bat.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
-#include "game/quiz/utility_quiz.hpp"
+#include "game/utilities/utility.hpp"
 #include "quiz_test_support.hpp"
 #include "support/test_runtime.hpp"
 

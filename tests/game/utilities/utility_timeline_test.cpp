@@ -1,35 +1,16 @@
-// The quiz core's utilities: the time text, and the frame in which the completion wait of a
-// timeline calls back.
+// The frame in which the completion wait of a timeline calls back.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 
 #include "engine/anim/playable_director.hpp"
 #include "engine/core/time.hpp"
-#include "game/quiz/utility_quiz.hpp"
-#include "quiz_test_support.hpp"
+#include "game/quiz/quiz_test_support.hpp"
+#include "game/utilities/utility.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
-
-TEST(TimeText, MinutesAndSecondsWithHoursFromOneHourOn) {
-    struct Case {
-        float seconds;
-        const char* text;
-    } cases[] = {
-        {0, "00:00"},       {12.5f, "00:12"},    {59.99f, "00:59"},     {61.5f, "01:01"},
-        {95, "01:35"},      {599.9f, "09:59"},   {3599.9f, "59:59"},    {3600, "01:00:00"},
-        {3725, "01:02:05"}, {36000, "10:00:00"}, {360000, "100:00:00"}, {std::nanf(""), "00:00"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(UtilityQuiz::GetFormattedTimeString(c.seconds), c.text) << c.seconds;
-    // Far beyond the 32-bit range: clamped, not undefined.
-    EXPECT_FALSE(
-        UtilityQuiz::GetFormattedTimeString(std::numeric_limits<float>::infinity()).empty());
-}
 
 class CompletionWait : public ::testing::Test {
 protected:
@@ -46,7 +27,7 @@ protected:
     /// Starts the wait now and returns where the frame of its callback will be written.
     std::shared_ptr<std::int64_t> startWait() {
         auto at = std::make_shared<std::int64_t>(-1);
-        director->startRoutine(UtilityQuiz::CheckForTimelineCompletion(
+        director->startRoutine(Utility::CheckForTimelineCompletion(
             director, [at] { *at = engine::Time::frameCount(); }));
         return at;
     }
@@ -93,7 +74,7 @@ TEST_F(CompletionWait, AHeldTimelineNeverCompletes) {
 
 TEST_F(CompletionWait, AnEmptyCallbackIsAnErrorOfTheCaller) {
     use(0);
-    director->startRoutine(UtilityQuiz::CheckForTimelineCompletion(director, nullptr));
+    director->startRoutine(Utility::CheckForTimelineCompletion(director, nullptr));
     rt.step(2);
     EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "routine on 'Scene' failed"), 1)
         << rt.log.text();
