@@ -42,6 +42,8 @@ bool QuestionVisualManager::ShowQuestion(std::int32_t questionIndex,
         *currentQuizQuestions.at(static_cast<std::size_t>(questionIndex));
     const engine::Template& scene = question.visualPlayerPrefab.get();
     engine::Object& made = engine::instantiate(scene, engine::Vec3{0, 0, 0});
+    // At the origin and unrotated, whatever the template's root was authored with.
+    made.transform().localEulerAngles = engine::Vec3{0, 0, 0};
     currentVisualPlayer = made.getComponent<QuestionVisualPlayer>();
     if (!currentVisualPlayer) {
         made.destroy();

@@ -86,7 +86,8 @@ public:
 
 private:
     /// Removes the old scene; past TotalQuestions returns false. Otherwise sets the index,
-    /// creates the question's scene at the origin and schedules its introduction.
+    /// creates the question's scene at the origin without rotation (no parent) and schedules
+    /// its introduction.
     bool ShowQuestion(std::int32_t questionIndex, Action onQuestionVisualComplete);
 
     engine::AssetRef<Data::QuestionsData> questionsData;

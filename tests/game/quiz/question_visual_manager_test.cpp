@@ -126,6 +126,22 @@ TEST_F(ProgressTest, WalksTheStatesOfAQuiz) {
     EXPECT_EQ(rt.log.count(engine::LogLevel::Error), 0) << rt.log.text();
 }
 
+TEST_F(ProgressTest, TheSceneIsMadeAtTheOriginUnrotatedAtTheTop) {
+    // The bank's one scene template, authored away from the origin and turned.
+    engine::AssetRef<engine::Template> scene;
+    scene.load("templates/test_play.json");
+    engine::Transform& authored = scene.get().root().transform();
+    authored.localPosition = {5, -3, 0};
+    authored.localEulerAngles = {0, 0, 30};
+    manager->SetCategoryData(QuizCategoryType::FirstBase);
+    ASSERT_TRUE(manager->ShowNextQuestion(nullptr));
+    const engine::Object& made = manager->CurrentVisualPlayer()->object();
+    EXPECT_EQ(made.parent(), nullptr);
+    EXPECT_EQ(made.transform().position(), engine::Vec3{});
+    EXPECT_EQ(made.transform().localEulerAngles, engine::Vec3{});
+    EXPECT_FLOAT_EQ(made.transform().worldRotationZ(), 0);
+}
+
 class IntroductionDelay : public ProgressTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(IntroductionDelay, StartsHalfASecondOfRealTimeAfterTheScene) {
