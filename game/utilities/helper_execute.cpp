@@ -1,5 +1,7 @@
 #include "game/utilities/helper_execute.hpp"
 
+#include <stdexcept>
+
 engine::RoutineHandle HelperExecute::Execute(engine::Component& monoBehaviour,
                                              std::function<void()> action, float time) {
     return monoBehaviour.startRoutine(DelayedAction(std::move(action), time));
@@ -7,6 +9,7 @@ engine::RoutineHandle HelperExecute::Execute(engine::Component& monoBehaviour,
 
 engine::Routine HelperExecute::DelayedAction(std::function<void()> action, float time) {
     co_await engine::WaitForSecondsRealtime{time};
-    if (action)
-        action();
+    if (!action)
+        throw std::invalid_argument("Execute: the action is empty");
+    action();
 }

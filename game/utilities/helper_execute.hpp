@@ -11,7 +11,8 @@ public:
     /// Starts, on monoBehaviour, a routine that waits `time` seconds of real time (the time
     /// scale does not matter) and then calls action once; returns the routine's handle. The
     /// action never runs if the routine is stopped first, or if the object is deactivated or
-    /// destroyed. An empty action just waits.
+    /// destroyed. An empty action raises std::invalid_argument when the wait is over (the
+    /// engine logs it with the owner's name).
     static engine::RoutineHandle Execute(engine::Component& monoBehaviour,
                                          std::function<void()> action, float time);
 

@@ -63,4 +63,16 @@ TEST(HelperExecuteTest, WhatTheActionThrowsIsLoggedWithTheOwner) {
     EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "'Visual Manager'"), 1);
 }
 
+TEST(HelperExecuteTest, AnEmptyActionRaisesWhenItIsReached) {
+    testing_support::TestRuntime rt;
+    auto& owner = rt.scene().createObject("Toast Owner").addComponent<Owner>();
+    HelperExecute::Execute(owner, {}, 0.1f);
+    rt.step(4);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error), 0) << "raised before the wait was over";
+    rt.step(2);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "Execute: the action is empty"), 1)
+        << rt.log.text();
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "'Toast Owner'"), 1);
+}
+
 } // namespace
