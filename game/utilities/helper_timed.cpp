@@ -125,6 +125,46 @@ private:
     engine::Ref<engine::TextMesh> mesh_;
 };
 
+/// The offset a shake has put on its object, taken off again by TakeOff or, when the routine
+/// is stopped while it is on, by the destructor.
+class ShakeOffset {
+public:
+    explicit ShakeOffset(engine::Ref<engine::Object> target) : target_(std::move(target)) {}
+    ShakeOffset(const ShakeOffset&) = delete;
+    ShakeOffset& operator=(const ShakeOffset&) = delete;
+    ~ShakeOffset() {
+        if (on_ && target_)
+            TakeOff();
+    }
+
+    /// Adds offset to the world position (throws engine::MissingReferenceError when the
+    /// object is gone).
+    void Apply(Vec3 offset) {
+        engine::Transform& t = target_->transform();
+        before_ = t.position();
+        t.setPosition(before_ + offset);
+        shaken_ = t.position();
+        offset_ = offset;
+        on_ = true;
+    }
+    /// Takes the offset off again. When nothing else moved the object meanwhile it goes back
+    /// exactly where it was (adding and subtracting a float offset can drift a bit); otherwise
+    /// the other move is kept and only the offset removed.
+    void TakeOff() {
+        on_ = false;
+        engine::Transform& t = target_->transform();
+        if (t.position() == shaken_)
+            t.setPosition(before_);
+        else
+            t.setPosition(t.position() - offset_);
+    }
+
+private:
+    engine::Ref<engine::Object> target_;
+    Vec3 before_{}, shaken_{}, offset_{};
+    bool on_ = false;
+};
+
 engine::Color FadeStep(engine::Color from, engine::Color to, float t) {
     return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
             from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
@@ -167,6 +207,9 @@ engine::Routine HelperTimed::Schedule(std::vector<Action> myActions, std::vector
 engine::Routine HelperTimed::Shake(engine::Ref<engine::Object> transform, float duration,
                                    float magnitude, Axis axis, bool usePause) {
     const AxisMask mask = MaskOf(axis);
+    // Lives in the routine's frame, so a shake stopped while its offset is on (through its
+    // handle, or with its owner) still takes the offset off.
+    ShakeOffset applied{transform};
     float time = 0;
     while (time < duration) {
         Vec3 offset{};
@@ -178,22 +221,9 @@ engine::Routine HelperTimed::Shake(engine::Ref<engine::Object> transform, float 
             if (mask.z)
                 offset.z = engine::Random::range(-magnitude, magnitude);
         }
-        engine::Transform& t = transform->transform();
-        const Vec3 before = t.position();
-        t.setPosition(before + offset);
-        const Vec3 shaken = t.position();
-
+        applied.Apply(offset);
         co_await engine::EndOfFrame{};
-
-        // Take the offset off again. When nothing else moved the object meanwhile, put it
-        // back exactly where it was (adding and subtracting a float offset can drift a bit);
-        // otherwise keep the other move and remove only the offset.
-        engine::Transform& after = transform->transform();
-        if (after.position() == shaken)
-            after.setPosition(before);
-        else
-            after.setPosition(after.position() - offset);
-
+        applied.TakeOff();
         time += usePause ? engine::Time::deltaTime() : engine::Time::unscaledDeltaTime();
     }
 }

@@ -45,8 +45,9 @@ public:
     /// Jitters the object's world position for duration seconds: each frame a random offset
     /// of up to magnitude on the components axis names (engine generator, x then y then z) is
     /// added and taken off again at the end of the frame, so the object ends where it would
-    /// have been. With usePause the time is scaled and a time scale of 0 holds the object
-    /// still; otherwise the time is unscaled. An axis outside the enumeration moves nothing.
+    /// have been; a shake stopped early takes its last offset off as it goes. With usePause the
+    /// time is scaled and a time scale of 0 holds the object still; otherwise the time is
+    /// unscaled. An axis outside the enumeration moves nothing.
     static engine::Routine Shake(engine::Ref<engine::Object> transform, float duration,
                                  float magnitude, Axis axis, bool usePause = true);
 

@@ -202,6 +202,54 @@ TEST_F(HelperTimedTest, ShakeWithoutPauseRunsOnRealTime) {
     EXPECT_EQ(target.transform().position(), Vec3{});
 }
 
+TEST_F(HelperTimedTest, AShakeStoppedEarlyLeavesTheObjectWhereItWas) {
+    // Between frames the offset for the coming frame is already on; stopping the shake there,
+    // by its handle or with its owner, must take it off.
+    for (int way = 0; way < 3; ++way) {
+        TestRuntime local;
+        engine::Object& target = local.scene().createObject("Target");
+        const Vec3 start{4, -2, 1};
+        target.transform().localPosition = start;
+        engine::Object& ownerObject = local.scene().createObject("Owner");
+        auto& o = ownerObject.addComponent<Owner>();
+        const auto handle = o.startRoutine(Helper::Shake(target, 1, 0.5f, Helper::Axis::ALL));
+        local.step(3);
+        ASSERT_NE(target.transform().position(), start) << "way " << way << ": not shaking";
+        if (way == 0)
+            o.stopRoutine(handle);
+        else if (way == 1)
+            ownerObject.setActive(false);
+        else
+            ownerObject.destroy();
+        local.step();
+        EXPECT_FALSE(local.runtime.scheduler().running(handle)) << "way " << way;
+        EXPECT_EQ(target.transform().position(), start) << "way " << way;
+    }
+
+    // The shaken object running the shake itself: deactivating it puts it back; destroying
+    // it takes the routine down with it, quietly.
+    for (const bool destroy : {false, true}) {
+        TestRuntime local;
+        engine::Object& target = local.scene().createObject("Target");
+        const Vec3 start{4, -2, 1};
+        target.transform().localPosition = start;
+        engine::Ref<engine::Object> ref(target);
+        auto& o = target.addComponent<Owner>();
+        o.startRoutine(Helper::Shake(target, 1, 0.5f, Helper::Axis::ALL));
+        local.step(3);
+        if (destroy)
+            target.destroy();
+        else
+            target.setActive(false);
+        local.step();
+        if (!destroy) {
+            EXPECT_EQ(target.transform().position(), start);
+        }
+        EXPECT_EQ(ref.exists(), !destroy);
+        EXPECT_EQ(local.log.count(engine::LogLevel::Error), 0) << local.log.text();
+    }
+}
+
 TEST_F(HelperTimedTest, ShakeDrawsFromTheEngineGenerator) {
     auto run = [](std::uint32_t seed) {
         TestRuntime local;
