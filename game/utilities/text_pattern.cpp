@@ -108,7 +108,10 @@ TextPattern::TextPattern(std::string_view pattern, std::string name, std::uint32
 TextPattern::~TextPattern() = default;
 
 TextPattern::Outcome TextPattern::Search(std::string_view text) {
-    const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()),
+    // An empty view may have no storage; PCRE2 wants a real pointer even for no characters.
+    static const char kEmpty[1] = "";
+    const char* subject = text.empty() ? kEmpty : text.data();
+    const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject),
                                text.size(), 0, 0, compiled_->matchData, compiled_->matchContext);
     if (rc >= 0)
         return Outcome::Match;
