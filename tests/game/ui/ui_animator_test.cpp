@@ -177,6 +177,19 @@ TEST_F(UIAnimatorTest, ShowDuringAHideCutsItShortInTheSameCall) {
     EXPECT_TRUE(ui_rig::canvas(view).enabled());
 }
 
+TEST_F(UIAnimatorTest, AHideThatFinishedByItselfIsCutAgainAtTheNextShow) {
+    auto& view = build<SwitchJournalScreen>({0.04f, 1, 1, {0.5f, 2.0f}});
+    view.Show();
+    view.Hide();
+    rt.step(10);
+    EXPECT_FALSE(ui_rig::canvas(view).enabled()) << "the hide ran to its end";
+    const std::size_t mark = journal.lines.size();
+    view.Show();
+    EXPECT_EQ(journal.since(mark), "H0 ended, E0, disable, enable, S0 started, S0 run 0")
+        << "the hide's handle is still held: its end state, events up to 1.0 s and the "
+           "disable come again before the show";
+}
+
 TEST_F(UIAnimatorTest, TheHideDisablesTheViewAtItsEndWhateverItsTweensStillDo) {
     auto& view = build({0.04f, 0, 1, {}});
     engine::Object& item = ui_rig::content(view).createChild("Item");

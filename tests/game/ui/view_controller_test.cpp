@@ -235,6 +235,27 @@ TEST_F(ViewControllerTest, EscapeClosesTheFirstOpenPopupInRegistryOrderAndNothin
     EXPECT_EQ(journal.count("Menu hide"), 0);
 }
 
+TEST_F(ViewControllerTest, AHeldEscapeKeyClosesOnePopupPerPress) {
+    auto& first = popup("First");
+    auto& second = popup("Second");
+    controller(ScreenName::None, {},
+               {{&first, PopupName::SettingsPopup}, {&second, PopupName::QuitPopUp}});
+    rt.step();
+    first.Show();
+    second.Show();
+    engine::Input::queueKeyDown(engine::Key::Escape);
+    rt.step(5);
+    EXPECT_FALSE(first.isActive);
+    EXPECT_TRUE(second.isActive) << "only the frame the key went down counts";
+    engine::Input::queueKeyUp(engine::Key::Escape);
+    rt.step();
+    engine::Input::queueKeyDown(engine::Key::Escape);
+    rt.step();
+    EXPECT_FALSE(second.isActive) << "the next press";
+    engine::Input::queueKeyUp(engine::Key::Escape);
+    rt.step();
+}
+
 TEST_F(ViewControllerTest, EachToastSchedulesItsOwnHideOnRealTime) {
     engine::Text* label = nullptr;
     auto& toast = ui_rig::makeView<Popup>(rt.scene(), "Toast", [&](engine::Object& o) {
