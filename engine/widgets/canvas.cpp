@@ -134,7 +134,21 @@ const std::vector<CanvasNode>& Canvas::layoutNodes() {
     graphics_.clear();
     if (!isActiveAndEnabled())
         return nodes_;
-    build(object(), CanvasNode{}, true);
+    // Groups and receivers on the objects above the root canvas apply to its tree too.
+    CanvasNode above;
+    GroupState groups;
+    for (const Object* p = object().parent(); p; p = p->parent()) {
+        CanvasGroup::combineOn(*p, groups);
+        for (std::size_t i = 0; i < p->componentCount(); ++i) {
+            const Component& c = p->componentAt(i);
+            if ((detail::widgetRoles(c) & detail::kRoleInputReceiver) && !c.enabled())
+                above.receivesInput = false;
+        }
+    }
+    above.alpha = groups.alpha;
+    above.interactable = groups.interactable;
+    above.blocksRaycasts = groups.blocksRaycasts;
+    build(object(), above, true);
     return nodes_;
 }
 
@@ -165,7 +179,7 @@ void Canvas::build(Object& o, const CanvasNode& parent, bool isRoot) {
         } else if (roles & detail::kRoleCanvasGroup) {
             const auto& cg = static_cast<const CanvasGroup&>(c);
             if (cg.enabled()) {
-                n.alpha *= cg.alpha;
+                n.alpha *= effectiveGroupAlpha(cg.alpha);
                 n.interactable = n.interactable && cg.interactable;
                 n.blocksRaycasts = n.blocksRaycasts && cg.blocksRaycasts;
             }

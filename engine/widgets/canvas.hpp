@@ -19,7 +19,9 @@
 //
 // Elements inherit their canvas groups (canvas_group.hpp): alpha multiplies, interactable
 // and blocksRaycasts combine with AND down the tree. An object whose PointerInputReceiver is
-// switched off takes no pointer input in its subtree (pointer_input_receiver.hpp).
+// switched off takes no pointer input in its subtree (pointer_input_receiver.hpp). Both count
+// from the top of the scene: groups and receivers on objects above a root canvas apply to its
+// whole tree, as they do for a control's own interactability.
 #include <cstdint>
 #include <optional>
 #include <vector>

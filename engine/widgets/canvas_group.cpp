@@ -11,18 +11,21 @@ GroupState CanvasGroup::combined() const {
 
 GroupState CanvasGroup::stateOf(const Object& o) {
     GroupState s;
-    for (const Object* p = &o; p; p = p->parent()) {
-        for (std::size_t i = 0; i < p->componentCount(); ++i) {
-            const Component& c = p->componentAt(i);
-            if (!(detail::widgetRoles(c) & detail::kRoleCanvasGroup) || !c.enabled())
-                continue;
-            const auto* g = static_cast<const CanvasGroup*>(&c);
-            s.alpha *= g->alpha;
-            s.interactable = s.interactable && g->interactable;
-            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-        }
-    }
+    for (const Object* p = &o; p; p = p->parent())
+        combineOn(*p, s);
     return s;
+}
+
+void CanvasGroup::combineOn(const Object& o, GroupState& s) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        const Component& c = o.componentAt(i);
+        if (!(detail::widgetRoles(c) & detail::kRoleCanvasGroup) || !c.enabled())
+            continue;
+        const auto* g = static_cast<const CanvasGroup*>(&c);
+        s.alpha *= effectiveGroupAlpha(g->alpha);
+        s.interactable = s.interactable && g->interactable;
+        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+    }
 }
 
 void CanvasGroup::visitFields(FieldVisitor& v) {
