@@ -62,30 +62,34 @@ Vec2 LayoutGroup::currentSize(const RectTransform& child, const Rect& ownRect) {
 void LayoutGroup::applyIfNeeded(const Rect& ownRect) {
     if (!enabled())
         return;
-    std::vector<RectTransform*> children;
-    bool same = dirty_ == false && ownRect.size() == lastSize_;
-    std::size_t index = 0;
     const Object& o = object();
+    // The canvas asks every frame: a steady group only compares, it allocates nothing.
+    if (!dirty_ && ownRect.size() == lastSize_) {
+        bool same = true;
+        std::size_t index = 0;
+        for (std::size_t i = 0; same && i < o.childCount(); ++i) {
+            const Object& c = o.child(i);
+            const RectTransform* rt = rectTransformOf(c);
+            if (!rt)
+                continue;
+            same = index < lastChildren_.size() && lastChildren_[index].first == rt &&
+                   lastChildren_[index].second == c.activeSelf();
+            ++index;
+        }
+        if (same && index == lastChildren_.size())
+            return;
+    }
+    std::vector<RectTransform*> children;
+    lastChildren_.clear();
     for (std::size_t i = 0; i < o.childCount(); ++i) {
         Object& c = o.child(i);
         RectTransform* rt = rectTransformOf(c);
         if (!rt)
             continue;
         const bool active = c.activeSelf();
-        if (same && (index >= lastChildren_.size() || lastChildren_[index].first != rt ||
-                     lastChildren_[index].second != active))
-            same = false;
-        ++index;
+        lastChildren_.emplace_back(rt, active);
         if (active)
             children.push_back(rt);
-    }
-    if (same && index == lastChildren_.size())
-        return;
-    lastChildren_.clear();
-    for (std::size_t i = 0; i < o.childCount(); ++i) {
-        Object& c = o.child(i);
-        if (const RectTransform* rt = rectTransformOf(c))
-            lastChildren_.emplace_back(rt, c.activeSelf());
     }
     lastSize_ = ownRect.size();
     arrange(ownRect, children);
