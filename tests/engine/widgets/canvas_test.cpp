@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text.hpp"
@@ -165,6 +169,28 @@ TEST(CanvasDrawing, RootCanvasesDrawBySortingOrderThenTreeOrder) {
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[0], &second);
     EXPECT_EQ(roots[2], &first);
+}
+
+TEST(CanvasDrawing, TheWorldDrawsUnderEveryCanvasWhateverItsSortingOrder) {
+    WidgetWorld w;
+    Canvas& low = w.canvas("Low", -32768);
+    w.image(low.object(), "Veil", {0, 0}, {10, 10}, {1, 0, 0, 1});
+    Object& camera = w.scene().createObject("Camera");
+    camera.transform().localPosition = {0, 0, -10};
+    camera.addComponent<Camera>().clearBackground = false;
+    Object& ball = w.scene().createObject("Ball"); // later in the tree than the canvas
+    ball.addComponent<SpriteRenderer>().sprite = "sprites/ball.svg";
+    const auto& commands = w.draw().commands();
+    std::size_t sprite = commands.size(), veil = commands.size();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (std::holds_alternative<SpriteCommand>(commands[i]))
+            sprite = std::min(sprite, i);
+        if (std::holds_alternative<RectCommand>(commands[i]))
+            veil = std::min(veil, i);
+    }
+    ASSERT_LT(sprite, commands.size());
+    ASSERT_LT(veil, commands.size());
+    EXPECT_LT(sprite, veil);
 }
 
 TEST(CanvasDrawing, GroupAlphaAndControlTintMultiplyTheColour) {

@@ -21,9 +21,27 @@ using Log_ = std::vector<std::string>;
 
 // -- The routing table of event_system.hpp, row by row
 
+// Handlers of one kind only, recording like Recorder.
+class ClickOnly : public Component, public IPointerClickHandler {
+public:
+    Log_* log = nullptr;
+    void onPointerClick(const PointerEventData&) override {
+        log->push_back("click " + object().name());
+    }
+};
+
+class DownOnly : public Component, public IPointerDownHandler {
+public:
+    Log_* log = nullptr;
+    void onPointerDown(const PointerEventData&) override {
+        log->push_back("down " + object().name());
+    }
+};
+
 // Window 1080 x 1920, scale 1. A panel in the middle holds two handlers A and B side by side;
-// A holds a label; a plain picture without a handler sits above them; a backdrop without a
-// handler fills the canvas.
+// A holds a label; a plain picture without a handler sits above them; below them C handles
+// clicks only and holds D, which handles presses only; a backdrop without a handler fills
+// the canvas.
 struct RoutingScene {
     WidgetWorld w;
     Log_ log;
@@ -42,11 +60,13 @@ struct RoutingScene {
         Image& ib = w.image(panel.object(), "B", {200, 0}, {200, 100});
         ib.object().addComponent<Recorder>().log = &log;
         w.image(panel.object(), "Plain", {0, 300}, {100, 100});
+        Image& ic = w.image(panel.object(), "C", {0, -300}, {300, 100});
+        ic.object().addComponent<ClickOnly>().log = &log;
+        Image& id = w.image(ic.object(), "D", {100, 0}, {80, 80});
+        id.object().addComponent<DownOnly>().log = &log;
         a = &ia.object();
-        at = {{"A", {420, 960}},
-              {"ALabel", {290, 960}},
-              {"B", {740, 960}},
-              {"Plain", {540, 660}},
+        at = {{"A", {420, 960}},     {"ALabel", {290, 960}}, {"B", {740, 960}},
+              {"Plain", {540, 660}}, {"C", {440, 1260}},     {"D", {640, 1260}},
               {"Backdrop", {50, 50}}};
     }
 };
@@ -82,6 +102,15 @@ const RoutingCase kRouting[] = {
      {{D, "A"}, {M, "B"}, {M, "ALabel"}, {U, "A"}},
      {"down A", "drag-off A", "drag-over A", "up A", "click A"}},
     {"a press on a graphic without a handler captures nothing", {{D, "Plain"}, {U, "A"}}, {}},
+    {"without a down handler the nearest click handler takes the press",
+     {{D, "C"}, {U, "C"}},
+     {"click C"}},
+    {"a down handler takes the press before a click handler above it, which then gets no click",
+     {{D, "D"}, {U, "D"}},
+     {"down D"}},
+    {"a click handler's press released over its child with a down handler still clicks",
+     {{D, "C"}, {U, "D"}},
+     {"click C"}},
     {"an up without a press does nothing", {{U, "A"}}, {}},
     {"a move without a press does nothing", {{M, "A"}}, {}},
     {"a second press first releases the first one",
