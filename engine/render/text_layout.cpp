@@ -33,7 +33,8 @@ template <class T> void appendBytes(std::string& key, const T& value) {
 }
 
 // Greedy line breaking of one paragraph (no line breaks inside) at spaces; a word wider than
-// the line is broken between code points.
+// the line is broken between code points. A break takes up the spaces where it falls: a run
+// of spaces, or a trailing one, at the edge never makes a line of its own.
 class LineBreaker {
 public:
     LineBreaker(FontMetrics& metrics, int size, FontStyle style, float maxWidth,
@@ -52,6 +53,8 @@ public:
                     line = std::move(candidate);
                     continue;
                 }
+                if (word.empty())
+                    continue; // a space that does not fit: the break goes here
                 out_.push_back(std::move(line));
             }
             line = startLine(word);

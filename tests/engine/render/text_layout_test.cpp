@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"lineBreaksKept", "a\nb\r\n\nc", 100, true, {"a", "b", "", "c"}},
         BreakCase{"noWrapKeepsLongLines", "one two three", 40, false, {"one two three"}},
         BreakCase{"noWrapStillBreaksAtNewlines", "one\ntwo", 10, false, {"one", "two"}},
-        BreakCase{"narrowerThanOneCharacter", "ab", 5, true, {"a", "b"}}),
+        BreakCase{"narrowerThanOneCharacter", "ab", 5, true, {"a", "b"}},
+        BreakCase{"spacesAtABreakMakeNoEmptyLine", "abcd  efgh", 40, true, {"abcd", "efgh"}},
+        BreakCase{"aTrailingSpaceAtTheEdgeMakesNoLine", "abcd ", 40, true, {"abcd"}},
+        BreakCase{"spacesThatFitStay", "ab  cd", 60, true, {"ab  cd"}},
+        BreakCase{"leadingSpacesStay", " ab cd", 30, true, {" ab", "cd"}}),
     [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST(TextLayout, EmptyTextHasNoLinesAndNoSize) {
