@@ -38,7 +38,11 @@ Json floatJson(float value) {
     // stores is meant to be one).
     if (!std::isfinite(value))
         return 0;
-    const double d = std::strtod(shortestFloat(value).c_str(), nullptr);
+    // The double nearest the shortest spelling narrows back to value for every float but
+    // 7.038531e-26, which narrows to its neighbour; such a float is written as its exact double.
+    double d = std::strtod(shortestFloat(value).c_str(), nullptr);
+    if (static_cast<float>(d) != value)
+        d = static_cast<double>(value);
     if (d == std::floor(d) && std::fabs(d) < 9.0e15 && !(d == 0 && std::signbit(d)))
         return static_cast<std::int64_t>(d);
     return d;
@@ -259,7 +263,10 @@ void JsonReader::visit(std::string_view name, float& value) {
         if (!j.is_number())
             return "expected a number, found " + j.dump();
         const double d = j.get<double>();
-        if (std::fabs(d) > std::numeric_limits<float>::max())
+        // Up to half a step past the largest float a number still rounds to it; the largest
+        // float's own shortest spelling, 3.4028235e38, lies in that half step.
+        const double overflow = std::numeric_limits<float>::max() + std::ldexp(1.0, 103);
+        if (!(std::fabs(d) < overflow))
             return "the number " + j.dump() + " is out of range";
         value = static_cast<float>(d);
         return {};

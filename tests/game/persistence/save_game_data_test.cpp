@@ -2,6 +2,7 @@
 #include "game/persistence/save_game_data.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,8 +62,18 @@ TEST_F(SaveGameDataTest, SaveWritesOneBase64LineOfTheEncipheredCompactJson) {
     EXPECT_EQ(fileJson(), R"({"isFirstLaunch":false,"playerStats":[]})");
 }
 
+float floatOfBits(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 TEST_F(SaveGameDataTest, LoadReadsBackExactlyWhatSaveWrote) {
-    const SaveData saved = record(true, {83.1f, 0.1f, 1e-7f, 3599.99f, 0});
+    // 0x15ae43fd is the one float whose shortest spelling ("7.038531e-26") reads back as a
+    // double that rounds to its neighbour when narrowed to float; the largest float's shortest
+    // spelling ("3.4028235e+38") lies just past it.
+    const SaveData saved =
+        record(true, {83.1f, 0.1f, 1e-7f, 3599.99f, 0, floatOfBits(0x15ae43fd), 3.4028235e38f});
     SaveGameData::Save(saved, password);
     const SaveData loaded = SaveGameData::Load(record(false, {1, 2}), password);
     EXPECT_EQ(loaded, saved) << "every float comes back bit for bit";
@@ -164,6 +175,8 @@ const UnreadableCase unreadableCases[] = {
      [] { return DataEncoder::EncryptThis(R"({"playerStats":[12.5,"x"]})", password); }, false},
     {"a time past the float range",
      [] { return DataEncoder::EncryptThis(R"({"playerStats":[1e40]})", password); }, false},
+    {"a time that rounds to infinity as a float",
+     [] { return DataEncoder::EncryptThis(R"({"playerStats":[3.4028236e38]})", password); }, false},
     {"a flag that is a number",
      [] { return DataEncoder::EncryptThis(R"({"isFirstLaunch":1})", password); }, false},
 };
