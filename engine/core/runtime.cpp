@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/detail/walk_guard.hpp"
 #include "engine/core/guard.hpp"
 #include "engine/core/input.hpp"
 
@@ -17,7 +18,8 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
         throw std::invalid_argument("Runtime needs a clock");
     g_current = this;
     Time::state() = {};
-    lastClock_ = clock_->now();
+    startClock_ = clock_->now();
+    lastClock_ = startClock_;
     Time::state().realtime = 0;
     Input::reset();
     scene_->setLive(true);
@@ -30,7 +32,6 @@ Runtime::~Runtime() {
     scheduler_.clear();
     scene_.reset();
     pendingScene_.reset();
-    retired_.clear();
     g_current = previous_;
 }
 
@@ -52,7 +53,7 @@ void Runtime::setScene(std::unique_ptr<Scene> scene) {
     if (!scene)
         throw std::invalid_argument("setScene: no scene");
     pendingScene_ = std::move(scene);
-    if (!inFrame_)
+    if (!inFrame_ && !insideGameCall())
         applySceneChange();
 }
 
@@ -61,15 +62,24 @@ void Runtime::setSceneChangedListener(std::function<void(Scene&)> listener) {
 }
 
 void Runtime::applySceneChange() {
-    if (!pendingScene_)
+    // A change asked for while this one is made (by a hook of either scene) is made next,
+    // here, rather than inside the teardown or the wake-up that asked for it.
+    if (changingScene_)
         return;
-    scene_->teardown();
-    scheduler_.clear();
-    // The old scene's object memory goes now that nothing runs in it.
-    scene_ = std::move(pendingScene_);
-    scene_->setLive(true);
-    if (sceneChanged_)
-        sceneChanged_(*scene_);
+    struct Changing {
+        bool& flag;
+        explicit Changing(bool& f) : flag(f) { flag = true; }
+        ~Changing() { flag = false; }
+    } changing(changingScene_);
+    while (pendingScene_) {
+        scene_->teardown();
+        scheduler_.clear();
+        // The old scene's object memory goes now that nothing runs in it.
+        scene_ = std::move(pendingScene_);
+        scene_->setLive(true);
+        if (sceneChanged_)
+            guarded(nullptr, "scene change listener", [&] { sceneChanged_(*scene_); });
+    }
 }
 
 void Runtime::addSystem(FramePhase phase, FrameSystem* system, int order) {
@@ -141,12 +151,15 @@ void Runtime::sampleTime() {
     t.unscaledDeltaTime = dt;
     t.deltaTime = dt * t.timeScale;
     t.time += t.deltaTime;
-    t.realtime = now;
+    t.realtime = now - startClock_;
 }
 
 void Runtime::frame() {
     if (inFrame_)
         throw std::logic_error("Runtime::frame called from inside a frame");
+    if (insideGameCall())
+        throw std::logic_error("Runtime::frame called from game code");
+    applySceneChange();
     inFrame_ = true;
     deliverEvents();
     sampleTime();
@@ -155,21 +168,32 @@ void Runtime::frame() {
     runSystems(FramePhase::Input);
 
     // Start hooks, then update hooks, over the tree-ordered list as it stands now. Components
-    // added during the walk wait for the next frame.
+    // added during the walk are not started, so they wait for the next frame. A hook may free a
+    // component further on (by moving its object into a dormant tree that then goes); freed
+    // ones are recorded while the walk lasts and skipped, never touched.
     {
         const std::vector<Component*> list = scene_->components();
+        freedDuringWalk_.clear();
+        struct Recording {
+            explicit Recording(std::vector<const Component*>& to) {
+                detail::g_freedDuringWalk = &to;
+            }
+            ~Recording() { detail::g_freedDuringWalk = nullptr; }
+        } recording(freedDuringWalk_);
+        const auto freed = [this](const Component* c) {
+            return !freedDuringWalk_.empty() &&
+                   std::find(freedDuringWalk_.begin(), freedDuringWalk_.end(), c) !=
+                       freedDuringWalk_.end();
+        };
         for (Component* c : list) {
-            if (c->lifetime()->alive && !c->destroyPending() && c->isActiveAndEnabled() &&
-                !c->started_) {
+            if (!freed(c) && c->lifetime()->alive && !c->destroyPending() &&
+                c->isActiveAndEnabled() && !c->started_) {
                 c->started_ = true;
                 guardedHook(*c, "start", [&] { c->start(); });
             }
         }
-    }
-    {
-        const std::vector<Component*> list = scene_->components();
         for (Component* c : list) {
-            if (c->lifetime()->alive && !c->destroyPending() && c->started_ &&
+            if (!freed(c) && c->lifetime()->alive && !c->destroyPending() && c->started_ &&
                 c->isActiveAndEnabled())
                 guardedHook(*c, "update", [&] { c->update(); });
         }

@@ -2,7 +2,8 @@
 // The runtime: owns the active scene, the routine scheduler and the clock, and runs frames.
 //
 // One frame, in this order:
-//   0. application events queued since the last frame (pause, focus) reach every component
+//   0. a scene change asked for by game code between frames; then the application events
+//      queued since the last frame (pause, focus) reach every component
 //   1. time is sampled from the clock (Time)
 //   2. input: Input::beginFrame, then the Input-phase systems (a back-end polls; the event
 //      system dispatches pointer events)
@@ -47,12 +48,16 @@ public:
 
     Scene& scene() { return *scene_; }
     /// Makes scene the active one: at once outside a frame, at the end of the frame inside one.
-    /// The old scene is torn down (onDisable, onDestroy), the new one woken (awake, onEnable).
+    /// Asked for from game code running outside a frame (a hook, a routine's first step), it
+    /// waits for the start of the next frame, and asked for while a change is being made (by
+    /// the old scene's onDestroy, the new one's awake) it follows that change; so the scene a
+    /// call runs in is never freed under it. The last scene asked for wins. The old scene is
+    /// torn down (onDisable, onDestroy), the new one woken (awake, onEnable).
     void setScene(std::unique_ptr<Scene> scene);
     /// Called once when a new scene becomes live, after its awake and onEnable hooks.
     void setSceneChangedListener(std::function<void(Scene&)> listener);
 
-    /// Runs one frame.
+    /// Runs one frame. Throws std::logic_error inside a frame or from game code (a hook).
     void frame();
     /// With a manual clock: moves it one step on, then runs a frame.
     void step();
@@ -94,12 +99,14 @@ private:
     Scheduler scheduler_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
-    std::vector<std::unique_ptr<Scene>> retired_;
     std::function<void(Scene&)> sceneChanged_;
+    std::vector<const Component*> freedDuringWalk_; // see frame()
     std::vector<SystemEntry> systems_;
     std::vector<AppEvent> events_;
+    double startClock_ = 0; // the clock's reading when the runtime started
     double lastClock_ = 0;
     bool inFrame_ = false;
+    bool changingScene_ = false;
     Runtime* previous_ = nullptr;
 };
 

@@ -53,10 +53,9 @@ void Scene::setLive(bool live) {
     if (live_ == live)
         return;
     live_ = live;
+    // The whole scene at once: every awake before any onEnable, across top-level objects too.
     if (live)
-        for (std::size_t i = 0; i < rootCount(); ++i)
-            if (root(i).activeInHierarchy())
-                activateSubtree(root(i));
+        activateSubtree(*container_);
 }
 
 namespace {
@@ -101,6 +100,21 @@ void Scene::activateSubtree(Object& o) {
     }
 }
 
+namespace {
+/// Ends the routines of those still alive, among them ones that an onDisable or onDestroy just
+/// started (the object is still active while those hooks run, so starting one is allowed).
+void stopRoutinesOf(const std::vector<Ref<Component>>& refs) {
+    if (!Runtime::exists() || Runtime::current().scheduler().count() == 0)
+        return;
+    std::vector<Component*> alive;
+    alive.reserve(refs.size());
+    for (const auto& r : refs)
+        if (Component* c = r.tryGet())
+            alive.push_back(c);
+    Runtime::current().scheduler().stopAllOf(alive);
+}
+} // namespace
+
 void Scene::deactivateSubtree(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
@@ -116,6 +130,7 @@ void Scene::deactivateSubtree(Object& o) {
             guardedHook(*c, "onDisable", [&] { c->onDisable(); });
         }
     }
+    stopRoutinesOf(refs);
 }
 
 void Scene::scheduleDestroy(Object& o) {
@@ -135,17 +150,21 @@ void Scene::scheduleDestroy(Component& c) {
 void Scene::destroyNow(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
+    std::vector<Ref<Component>> refs(list.begin(), list.end());
     if (Runtime::exists())
         Runtime::current().scheduler().stopAllOf(list);
-    for (Component* c : list) {
-        if (ObjectAccess::enableNotified(*c)) {
+    // Through handles: a hook may destroy (or move away and destroy) another of the list.
+    for (auto& r : refs) {
+        Component* c = r.tryGet();
+        if (c && ObjectAccess::enableNotified(*c)) {
             ObjectAccess::enableNotified(*c) = false;
             guardedHook(*c, "onDisable", [&] { c->onDisable(); });
         }
     }
-    for (Component* c : list)
-        if (ObjectAccess::awoken(*c))
+    for (auto& r : refs)
+        if (Component* c = r.tryGet(); c && ObjectAccess::awoken(*c))
             guardedHook(*c, "onDestroy", [&] { c->onDestroy(); });
+    stopRoutinesOf(refs);
     ObjectAccess::kill(o);
     auto owned = ObjectAccess::detach(o);
     markStructureChanged();
@@ -161,6 +180,8 @@ void Scene::destroyNow(Component& c) {
     }
     if (ObjectAccess::awoken(c))
         guardedHook(c, "onDestroy", [&] { c.onDestroy(); });
+    if (Runtime::exists())
+        Runtime::current().scheduler().stopAll(c); // one its hooks started
     auto& list = ObjectAccess::components(c.object());
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {

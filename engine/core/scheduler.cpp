@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/component.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
@@ -72,19 +73,19 @@ void Scheduler::step(std::uint32_t index) {
     Routine::Handle leaf = leafOf(slots_[index].root);
     leaf.promise().wait = {};
     slots_[index].running = true;
-    leaf.resume();
+    {
+        const detail::GameCallScope scope;
+        leaf.resume();
+    }
     // The step may have started routines, so slots_ may have moved: index again.
     Slot& s = slots_[index];
     s.running = false;
     if (s.root.done()) {
         if (auto error = s.root.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                Log::error("routine on '" + s.owner->object().path() + "' failed: " + e.what());
-            } catch (...) {
-                Log::error("routine on '" + s.owner->object().path() + "' failed");
-            }
+            // The owner is named while it lives (a step may have freed it).
+            const Object* owner =
+                s.ownerLife && s.ownerLife->alive && s.owner ? &s.owner->object() : nullptr;
+            logFailure(owner, "routine", error);
         }
         finish(index);
     } else if (s.stopRequested) {

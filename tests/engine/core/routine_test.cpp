@@ -267,4 +267,60 @@ TEST_F(RoutineTest, RoutinesStartedDuringAStepWaitForTheNextFrame) {
     EXPECT_EQ(spawned, (std::vector<std::int64_t>{2, 3}));
 }
 
+// A component that starts a routine from its onDisable: the object is still active while that
+// hook runs, so the start is allowed, but the routine must end with its owner all the same.
+struct RestartsInOnDisable : Component {
+    std::vector<std::int64_t>* frames = nullptr;
+    std::weak_ptr<int>* watch = nullptr;
+    void onDisable() override {
+        auto held = std::make_shared<int>(0);
+        *watch = held;
+        auto holding = [](std::vector<std::int64_t>& f, std::shared_ptr<int>) -> Routine {
+            for (;;) {
+                f.push_back(Time::frameCount());
+                co_await NextFrame{};
+            }
+        };
+        startRoutine(holding(*frames, std::move(held)));
+    }
+};
+
+struct LeaveCase {
+    const char* name;
+    void (*leave)(Object&, std::unique_ptr<Object>& pool);
+    std::size_t inlineSteps; // deactivation refuses the start: the object is inactive already
+};
+
+class RoutineStartedWhileLeavingTest : public RoutineTest,
+                                       public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(RoutineStartedWhileLeavingTest, EndsWithItsOwnerWithoutFurtherSteps) {
+    std::vector<std::int64_t> frames;
+    std::weak_ptr<int> watch;
+    Object& o = rt.scene().createObject("Leaving");
+    auto& c = o.addComponent<RestartsInOnDisable>();
+    c.frames = &frames;
+    c.watch = &watch;
+    std::unique_ptr<Object> pool;
+    GetParam().leave(o, pool);
+    rt.step(); // a destroy takes effect at the end of this frame
+    ASSERT_EQ(frames.size(), GetParam().inlineSteps) << "at most the inline first step ran";
+    EXPECT_EQ(rt.runtime.scheduler().count(), 0u);
+    EXPECT_TRUE(watch.expired()) << "the coroutine frame went with its owner";
+    rt.step(3);
+    EXPECT_EQ(frames.size(), GetParam().inlineSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RoutineStartedWhileLeavingTest,
+    ::testing::Values(LeaveCase{"Destroyed", [](Object& o, auto&) { o.destroy(); }, 1},
+                      LeaveCase{"MovedIntoADormantTree",
+                                [](Object& o, std::unique_ptr<Object>& pool) {
+                                    pool = std::make_unique<Object>("Pool");
+                                    o.setParent(pool.get());
+                                },
+                                1},
+                      LeaveCase{"Deactivated", [](Object& o, auto&) { o.setActive(false); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,7 +1,10 @@
 // The frame order, hooks, handles after destruction and the failure boundary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.hpp"
@@ -220,6 +223,107 @@ TEST_F(RuntimeTest, ReparentingKeepsWorldPositionUnlessTold) {
     b.setParent(nullptr, false);
     EXPECT_EQ(b.parent(), nullptr);
     EXPECT_THROW(a.setParent(&a), std::invalid_argument);
+}
+
+TEST(RuntimeClockTest, RealTimeCountsFromTheRuntimesStartNotFromTheClocks) {
+    // A clock that was running before the runtime (the window's clock, made at program start).
+    auto clock = std::make_shared<ManualClock>(0.02);
+    clock->advance(100);
+    Log::Capture log;
+    Runtime runtime(clock);
+    EXPECT_EQ(Time::realtimeSinceStartup(), 0.0f);
+    runtime.steps(3);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 0.06, 1e-6);
+    EXPECT_NEAR(Time::time(), 0.06, 1e-6);
+}
+
+// A hook that frees another object's component mid-walk, by moving that object into a dormant
+// tree of its own and letting the tree go. The walk must skip the freed one without touching it.
+struct Evictor : Component {
+    Object* victim = nullptr;
+    void update() override {
+        if (!victim)
+            return;
+        auto pool = std::make_unique<Object>("Pool");
+        victim->setParent(pool.get());
+        victim = nullptr;
+    }
+};
+
+TEST_F(RuntimeTest, AComponentFreedByAnEarlierHookIsSkippedByTheWalk) {
+    auto& evictor = rt.scene().createObject("Evictor").addComponent<Evictor>();
+    Object& victim = rt.scene().createObject("Victim");
+    make(victim, "v");
+    make(rt.scene().createObject("After"), "after");
+    rt.step();
+    evictor.victim = &victim;
+    log.clear();
+    rt.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"v.onDisable", "after.update"}));
+    rt.step();
+    EXPECT_EQ(log.back(), "after.update");
+}
+
+// Scene changes asked for from hooks and routine steps: each is made at a safe point, never
+// inside the teardown or wake-up of the scene the asking code runs in.
+struct SceneAsker : Component {
+    enum class When { Awake, OnDestroy } when = When::Awake;
+    std::string next;
+    void ask() {
+        if (!next.empty())
+            Runtime::current().setScene(std::make_unique<Scene>(std::exchange(next, {})));
+    }
+    void awake() override {
+        if (when == When::Awake)
+            ask();
+    }
+    void onDestroy() override {
+        if (when == When::OnDestroy)
+            ask();
+    }
+};
+
+Routine askingForScene(std::string name) {
+    Runtime::current().setScene(std::make_unique<Scene>(name));
+    co_await NextFrame{};
+}
+
+TEST_F(RuntimeTest, ASceneAskedForByTheNewScenesAwakeFollowsTheChange) {
+    auto boot = std::make_unique<Scene>("Boot");
+    Object& loader = boot->createObject("Loader");
+    auto& asker = loader.addComponent<SceneAsker>();
+    asker.next = "Game";
+    make(loader, "loader");
+    make(boot->createObject("Other"), "other");
+    rt.runtime.setScene(std::move(boot));
+    EXPECT_EQ(rt.scene().name(), "Game");
+    // Every awake before any onEnable, across top-level objects; the teardown goes last first.
+    EXPECT_EQ(log, (std::vector<std::string>{"loader.awake", "other.awake", "loader.onEnable",
+                                             "other.onEnable", "other.onDisable", "other.onDestroy",
+                                             "loader.onDisable", "loader.onDestroy"}));
+}
+
+TEST_F(RuntimeTest, ASceneAskedForByTheOldScenesOnDestroyIsTheOneThatComes) {
+    Object& o = rt.scene().createObject("Leaving");
+    auto& asker = o.addComponent<SceneAsker>();
+    asker.when = SceneAsker::When::OnDestroy;
+    asker.next = "Instead";
+    make(o.createChild("Child"), "child");
+    rt.runtime.setScene(std::make_unique<Scene>("Next"));
+    EXPECT_EQ(rt.scene().name(), "Instead") << "the last scene asked for wins";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child.onDestroy"), 1);
+}
+
+TEST_F(RuntimeTest, ASceneAskedForByARoutineStartedBetweenFramesComesAtTheNextFrame) {
+    Object& o = rt.scene().createObject("Host");
+    auto& r = make(o, "host");
+    rt.step();
+    r.startRoutine(askingForScene("Later"));
+    EXPECT_EQ(rt.scene().name(), "Empty") << "not under the running step";
+    EXPECT_TRUE(o.lifetime()->alive);
+    rt.step();
+    EXPECT_EQ(rt.scene().name(), "Later");
+    EXPECT_EQ(rt.runtime.scheduler().count(), 0u);
 }
 
 } // namespace
