@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/ref.hpp"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ public:
     /// The asset; throws MissingReferenceError when none is set.
     T& get() const {
         if (!erased_)
-            throw MissingReferenceError("no " + std::string(typeid(T).name()) + " asset is set" +
+            throw MissingReferenceError("no " + demangledTypeName(typeid(T)) + " asset is set" +
                                         (path_.empty() ? "" : " (" + path_ + ")"));
         return *static_cast<T*>(erased_.get());
     }

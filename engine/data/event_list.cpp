@@ -92,10 +92,11 @@ std::string EventCall::describe() const {
     return where + "." + component + "." + operation;
 }
 
-bool invokeCall(const EventCall& call, const Arguments& arguments) {
+bool invokeCall(const EventCall& call, const Arguments& arguments, const Object* source) {
     Object* target = call.target.tryGet();
     if (!target) {
         Log::error("event " + call.component + "." + call.operation +
+                   (source ? " on '" + source->path() + "'" : std::string()) +
                    ": the target object is missing; the call is skipped");
         return false;
     }
@@ -104,13 +105,13 @@ bool invokeCall(const EventCall& call, const Arguments& arguments) {
     });
 }
 
-void EventList::invoke() const {
+void EventList::invoke(const Object* source) const {
     // By index and from a copy: a call may change the list.
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const EventCall call = calls[i];
-        invokeCall(call, call.arguments);
+        invokeCall(call, call.arguments, source);
     }
-    listeners_.invoke();
+    listeners_.invokeFrom(source);
 }
 
 void field(FieldVisitor& v, std::string_view name, EventList& list) {

@@ -21,8 +21,10 @@
 //
 // invoke() runs the authored calls in list order, then the listeners in the order added. Each
 // call runs inside the failure boundary: a call whose target is missing, or that throws, is
-// logged as an error line and the rest still run. Listeners added while the list is being
-// invoked wait for the next invoke; listeners removed during it are not called after removal.
+// logged as an error line and the rest still run. The line names an object: the listener's
+// owner when it has one, else the source object the invoking widget passes (its own). Listeners
+// added while the list is being invoked wait for the next invoke; listeners removed during it are
+// not called after removal.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,9 +70,10 @@ struct EventCall {
     std::string describe() const;
 };
 
-/// Runs one authored call inside the failure boundary; a missing target is logged, not thrown.
-/// Returns whether the operation ran to the end.
-bool invokeCall(const EventCall& call, const Arguments& arguments);
+/// Runs one authored call inside the failure boundary; a missing target is logged (naming
+/// source, the object whose event it is, when given), not thrown. Returns whether the
+/// operation ran to the end.
+bool invokeCall(const EventCall& call, const Arguments& arguments, const Object* source = nullptr);
 
 // -- Code listeners
 
@@ -140,11 +143,14 @@ public:
         /// Listeners tied to a component stop (and are dropped) once it is destroyed.
         std::weak_ptr<Lifetime> owner;
         bool owned = false;
+        /// The owning component, for messages; used only while owner is alive.
+        const Component* ownerComponent = nullptr;
     };
 
-    std::uint64_t add(std::function<void(A...)> f, std::weak_ptr<Lifetime> owner, bool owned) {
+    std::uint64_t add(std::function<void(A...)> f, std::weak_ptr<Lifetime> owner, bool owned,
+                      const Component* ownerComponent = nullptr) {
         const std::uint64_t id = nextId_++;
-        slots_.push_back({id, std::move(f), std::move(owner), owned});
+        slots_.push_back({id, std::move(f), std::move(owner), owned, ownerComponent});
         return id;
     }
     bool remove(std::uint64_t id) override {
@@ -173,7 +179,8 @@ public:
             n += (s.call && !expired(s)) ? 1 : 0;
         return n;
     }
-    void invoke(std::string_view what, A... args) {
+    /// Calls the listeners; a failure is logged naming the listener's owner, else source.
+    void invoke(std::string_view what, const Object* source, A... args) {
         ++depth_;
         const std::size_t n = slots_.size(); // listeners added now wait for the next invoke
         for (std::size_t i = 0; i < n; ++i) {
@@ -185,7 +192,24 @@ public:
             }
             // A copy: the listener may remove itself (or clear the list) while it runs.
             auto call = slots_[i].call;
-            guarded(nullptr, what, [&] { call(args...); });
+            const Slot& slot = slots_[i];
+            const Component* owner = slot.owned ? slot.ownerComponent : nullptr;
+            std::weak_ptr<Lifetime> ownerLife = slot.owner;
+            const engine::detail::GameCallScope scope;
+            try {
+                call(args...);
+            } catch (...) {
+                // Name the owner while it lives (and sits on an object), else the source.
+                const Object* named = source;
+                const auto life = ownerLife.lock();
+                if (owner && life && life->alive) {
+                    try {
+                        named = &owner->object();
+                    } catch (...) {
+                    }
+                }
+                logFailure(named, what, std::current_exception());
+            }
         }
         --depth_;
         compact();
@@ -195,7 +219,7 @@ public:
         auto t = std::make_shared<ListenerTable>();
         for (const auto& s : slots_)
             if (s.call && !expired(s))
-                t->add(s.call, s.owner, s.owned);
+                t->add(s.call, s.owner, s.owned, s.ownerComponent);
         return t;
     }
 
@@ -241,7 +265,7 @@ public:
     }
     /// A listener that is dropped once owner is destroyed (it never runs after that).
     Connection addListener(const Component& owner, std::function<void(A...)> f) {
-        return {table(), table()->add(std::move(f), owner.lifetime(), true)};
+        return {table(), table()->add(std::move(f), owner.lifetime(), true, &owner)};
     }
     /// False when the connection names no listener of this list.
     bool removeListener(const Connection& c) {
@@ -254,11 +278,14 @@ public:
     std::size_t listenerCount() const { return table_ ? table_->count() : 0; }
 
     /// Calls every listener; one that throws is logged and the others still run.
-    void invoke(A... args) const {
+    void invoke(A... args) const { invokeFrom(nullptr, args...); }
+    /// As invoke; a failing listener without an owner is logged naming source (the object
+    /// whose event this is).
+    void invokeFrom(const Object* source, A... args) const {
         if (!table_)
             return;
         auto keep = table_; // the list may be destroyed by a listener
-        keep->invoke("event listener", args...);
+        keep->invoke("event listener", source, args...);
     }
 
 private:
@@ -288,7 +315,9 @@ public:
     void removeAllListeners() { listeners_.removeAllListeners(); }
     std::size_t listenerCount() const { return listeners_.listenerCount(); }
 
-    void invoke() const;
+    /// Runs the authored calls, then the listeners. source, the object whose event this is,
+    /// is named when a call without an object of its own fails.
+    void invoke(const Object* source = nullptr) const;
 
 private:
     Signal<> listeners_;
@@ -321,15 +350,16 @@ public:
     void removeAllListeners() { listeners_.removeAllListeners(); }
     std::size_t listenerCount() const { return listeners_.listenerCount(); }
 
-    void invoke(T value) const {
+    /// As EventList::invoke, handing value to the listeners and to passValue calls.
+    void invoke(T value, const Object* source = nullptr) const {
         for (std::size_t i = 0; i < calls.size(); ++i) {
             const EventCall call = calls[i]; // a call may change the list
             if (call.passValue)
-                invokeCall(call, Arguments{toArgument(value)});
+                invokeCall(call, Arguments{toArgument(value)}, source);
             else
-                invokeCall(call, call.arguments);
+                invokeCall(call, call.arguments, source);
         }
-        listeners_.invoke(value);
+        listeners_.invokeFrom(source, value);
     }
 
 private:

@@ -146,18 +146,23 @@ void cloneStructure(const Object& src, Object& parent, CloneMap& map,
         cloneStructure(src.child(i), copy, map, components);
 }
 
-/// Copies src under parent (which must be dormant or in a scene that is not live yet).
+/// Copies src under parent (which must be dormant or in a scene that is not live yet). The
+/// copy is built apart and moved under parent only when complete, so a copy that fails
+/// halfway (a type that is not registered, a field list that changes) leaves nothing behind.
 Object& cloneInto(const Object& src, Object& parent) {
+    auto staging = ObjectAccess::makeContainer(nullptr);
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> components;
-    cloneStructure(src, parent, map, components);
+    cloneStructure(src, *staging, map, components);
     for (auto [from, to] : components) {
         TapeRecorder recorder;
         from->visitFields(recorder);
         TapeReplay replay(recorder.tape, map);
         to->visitFields(replay);
     }
-    return *map.objects.at(&src);
+    Object& copy = *map.objects.at(&src);
+    ObjectAccess::attach(parent, ObjectAccess::detach(copy));
+    return copy;
 }
 
 // -- Loading

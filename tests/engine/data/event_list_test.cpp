@@ -109,6 +109,42 @@ TEST_F(EventListTest, MissingTargetsAndFailingCallsAreLoggedAndTheRestRun) {
     EXPECT_EQ(rt.log.count(LogLevel::Error, "NotRegistered"), 1);
 }
 
+TEST_F(EventListTest, FailuresNameTheListenersOwnerOrTheObjectWhoseEventItIs) {
+    Object& canvas = rt.scene().createObject("Canvas");
+    Object& button = canvas.createChild("Button");
+    Object& screen = rt.scene().createObject("Screen");
+    auto& owner = screen.addComponent<Counter>();
+    Object& gone = rt.scene().createObject("Gone");
+    EventList list;
+    list.calls.push_back(call(gone, "Hit"));
+    list.addListener(owner, [] { throw std::out_of_range("owned listener failed"); });
+    list.addListener([] { throw std::out_of_range("free listener failed"); });
+    ValueEventList<bool> values;
+    values.addListener([](bool) { throw std::out_of_range("value listener failed"); });
+    gone.destroy();
+    rt.step();
+    list.invoke(&button);
+    values.invoke(true, &button);
+    const struct {
+        const char* message;
+        const char* object;
+    } expected[] = {
+        {"target object is missing", "'Canvas/Button'"},
+        {"owned listener failed", "'Screen'"},
+        {"free listener failed", "'Canvas/Button'"},
+        {"value listener failed", "'Canvas/Button'"},
+    };
+    for (const auto& e : expected) {
+        bool found = false;
+        for (const auto& line : rt.log.lines())
+            if (line.level == LogLevel::Error && line.text.find(e.message) != std::string::npos) {
+                found = true;
+                EXPECT_NE(line.text.find(e.object), std::string::npos) << line.text;
+            }
+        EXPECT_TRUE(found) << e.message << "\n" << rt.log.text();
+    }
+}
+
 TEST_F(EventListTest, ValueListsPassTheValueOrTheAuthoredArguments) {
     Object& o = rt.scene().createObject("Target");
     Counter& counter = o.addComponent<Counter>();

@@ -1,6 +1,9 @@
 // Scene and template files: loading, references, errors with their place, cloning.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
@@ -120,6 +123,33 @@ TEST_F(SceneFileTest, InstantiateCopiesDeeplyAndPointsInnerReferencesAtTheCopy) 
     EXPECT_EQ(t->root().getComponent<Mover>()->awakeCount, 0) << "the template stays dormant";
     ma->speed = 1;
     EXPECT_EQ(mb->speed, 7);
+}
+
+// Lists a different field when it is read than when it is looked at: a copy of it fails.
+struct Fickle : Component {
+    float a = 0;
+    std::string b;
+    void visitFields(FieldVisitor& v) override {
+        if (v.reading())
+            field(v, "b", b);
+        else
+            field(v, "a", a);
+    }
+};
+
+TEST_F(SceneFileTest, ATemplateCopyThatFailsHalfwayLeavesNothingBehind) {
+    TypeRegistry::registerComponent<Fickle>("Fickle");
+    const std::string path = rt.persistent.path() + "/fickle.json";
+    std::ofstream(path) << R"({ "objects": [ { "name": "Root", "children": [
+        { "name": "Leaf", "components": [ { "type": "Mover" }, { "type": "Fickle" } ] } ] } ] })";
+    auto scene = loadSceneFromText(
+        R"({ "objects": [ { "template": ")" + path + R"(", "name": "Copy" } ] })", "uses.json");
+    EXPECT_TRUE(rt.log.contains("uses.json: object 'Copy'")) << rt.log.text();
+    ASSERT_EQ(scene->rootCount(), 1u) << "only the stand-in, no half-made copy";
+    EXPECT_EQ(scene->root(0).childCount(), 0u);
+    auto t = loadTemplate(path);
+    EXPECT_THROW(instantiate(*t), std::logic_error);
+    EXPECT_EQ(rt.scene().rootCount(), 0u);
 }
 
 TEST_F(SceneFileTest, WrittenScenesLoadBackTheSame) {
