@@ -216,6 +216,22 @@ TEST_F(RoutineTest, ARoutineCanStopItselfMidStep) {
     EXPECT_EQ(rt.runtime.scheduler().count(), 0u);
 }
 
+TEST_F(RoutineTest, ARoutineThatDestroysItsOwnerFinishesItsStepAndTakesNoOther) {
+    int before = 0, after = 0;
+    auto destroying = [](Host& h, int& b, int& a) -> Routine {
+        co_await NextFrame{};
+        h.object().destroy();
+        ++b; // the rest of this step still runs
+        co_await EndOfFrame{};
+        ++a;
+    };
+    host.startRoutine(destroying(host, before, after));
+    rt.step(3);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0) << "not even the end of the frame in which the destroy was asked for";
+    EXPECT_EQ(rt.runtime.scheduler().count(), 0u);
+}
+
 TEST_F(RoutineTest, SubRoutinesRunToTheirEndInsideTheAwaitingRoutine) {
     std::vector<std::string> order;
     auto inner = [](std::vector<std::string>& o) -> Routine {
