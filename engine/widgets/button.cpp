@@ -8,7 +8,7 @@ void Button::visitFields(FieldVisitor& v) {
 }
 
 void Button::clicked(const PointerEventData&) {
-    onClick.invoke();
+    onClick.invoke(&object());
 }
 
 } // namespace engine

@@ -42,7 +42,7 @@ void Slider::set(float v, bool notify) {
     value_ = v;
     updateVisuals();
     if (changed && notify)
-        onValueChanged.invoke(value_);
+        onValueChanged.invoke(value_, &object());
 }
 
 float Slider::normalizedValue() const {

@@ -31,7 +31,7 @@ void Toggle::set(bool on, bool notify) {
         g->toggleSwitchedOn(*this, notify);
     showGraphic();
     if (notify)
-        onValueChanged.invoke(isOn_);
+        onValueChanged.invoke(isOn_, &object());
 }
 
 void Toggle::showGraphic() {
@@ -129,7 +129,7 @@ void ToggleGroup::toggleSwitchedOn(Toggle& on, bool notify) {
         t->isOn_ = false;
         t->showGraphic();
         if (notify)
-            t->onValueChanged.invoke(false);
+            t->onValueChanged.invoke(false, &t->object());
     }
 }
 
@@ -141,7 +141,7 @@ void ToggleGroup::setAllTogglesOff(bool notify) {
         t->isOn_ = false;
         t->showGraphic();
         if (notify)
-            t->onValueChanged.invoke(false);
+            t->onValueChanged.invoke(false, &t->object());
     }
 }
 

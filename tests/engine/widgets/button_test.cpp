@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/widgets/canvas_group.hpp"
@@ -46,6 +47,16 @@ TEST(Button, ListenersAreAddedAndRemovedOneByOneOrAllTogether) {
     s.w.click(s.centre);
     EXPECT_EQ(calls.size(), 3u);
     EXPECT_EQ(s.button->onClick.listenerCount(), 0u);
+}
+
+TEST(Button, AFailingListenerIsLoggedWithTheButtonAndTheOthersStillRun) {
+    ButtonScene s;
+    int later = 0;
+    s.button->onClick.addListener([] { throw std::out_of_range("no question at index 10"); });
+    s.button->onClick.addListener([&] { ++later; });
+    s.w.click(s.centre);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(s.w.rt.log.count(LogLevel::Error, "'Canvas/Option'"), 1) << s.w.rt.log.text();
 }
 
 TEST(Button, APressThatBeganWhileLockedNeverClicks) {
