@@ -51,7 +51,7 @@ Json floatJson(float value) {
 Json parseJson(const std::string& text, const std::string& source) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // a parse error, or a number too large (1e400)
         throw DataError(source + ": not valid JSON (" + e.what() + ")");
     }
 }

@@ -175,6 +175,8 @@ const UnreadableCase unreadableCases[] = {
      [] { return DataEncoder::EncryptThis(R"({"playerStats":[12.5,"x"]})", password); }, false},
     {"a time past the float range",
      [] { return DataEncoder::EncryptThis(R"({"playerStats":[1e40]})", password); }, false},
+    {"a number too large for the JSON reader",
+     [] { return DataEncoder::EncryptThis(R"({"playerStats":[1e400]})", password); }, false},
     {"a time that rounds to infinity as a float",
      [] { return DataEncoder::EncryptThis(R"({"playerStats":[3.4028236e38]})", password); }, false},
     {"a flag that is a number",
