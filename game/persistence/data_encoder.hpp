@@ -37,7 +37,7 @@ private:
 /// Format: AES-256 in CBC mode with PKCS#7 padding; the IV is the 16 ASCII bytes of
 /// initVector taken as they stand; the key is K1 || K2[0..12) where B is SHA-1 applied 99
 /// times to the password's bytes, K1 = SHA-1(B) and K2 = SHA-1(0x31 || B) (PBKDF1-SHA1 with
-/// no salt and 100 iterations, extended the way PasswordDeriveBytes does); the ciphertext is
+/// no salt and 100 iterations, extended past 20 bytes by the second digest); the ciphertext is
 /// coded as standard Base64 with padding and no line breaks.
 class DataEncoder {
 public:
