@@ -16,10 +16,6 @@ void UIFade::awake() {
     canvasGroup = content->getComponent<engine::CanvasGroup>();
 }
 
-void UIFade::OnAnimationStarted() {
-    isAnimationRunning = false;
-}
-
 void UIFade::OnAnimationRunning(float percentage) {
     canvasGroup->alpha = lerpUnclamped(initialAlpha, targetAlpha, percentage);
     isAnimationRunning = true;
@@ -38,13 +34,9 @@ void UIFade::visitFields(engine::FieldVisitor& v) {
 
 // -- UIRotate
 
-void UIRotate::awake() {
+void UIRectAnimation::awake() {
     UIAnimation::awake();
     rectTransform = content->getComponent<engine::RectTransform>();
-}
-
-void UIRotate::OnAnimationStarted() {
-    isAnimationRunning = false;
 }
 
 void UIRotate::OnAnimationRunning(float percentage) {
@@ -64,15 +56,6 @@ void UIRotate::visitFields(engine::FieldVisitor& v) {
 
 // -- UIScale
 
-void UIScale::awake() {
-    UIAnimation::awake();
-    rectTransform = content->getComponent<engine::RectTransform>();
-}
-
-void UIScale::OnAnimationStarted() {
-    isAnimationRunning = false;
-}
-
 void UIScale::OnAnimationRunning(float percentage) {
     rectTransform->setLocalScale({lerpUnclamped(initScale.x, finalScale.x, percentage),
                                   lerpUnclamped(initScale.y, finalScale.y, percentage), 0});
@@ -91,15 +74,6 @@ void UIScale::visitFields(engine::FieldVisitor& v) {
 }
 
 // -- UISlide
-
-void UISlide::awake() {
-    UIAnimation::awake();
-    rectTransform = content->getComponent<engine::RectTransform>();
-}
-
-void UISlide::OnAnimationStarted() {
-    isAnimationRunning = false;
-}
 
 void UISlide::OnAnimationRunning(float percentage) {
     rectTransform->setAnchoredPosition({lerpUnclamped(initPos.x, finalPos.x, percentage),

@@ -8,8 +8,9 @@
 //   UIScale   scale = (lerp x, lerp y, 0)                    scale = finalScale (all three)
 //   UISlide   anchored position = lerp of x and y            anchored position = finalPos.xy
 //
-// OnAnimationStarted only clears the running flag. A hide animation ends on the end values
-// too, just before the animator switches the view off, so a hide fade to 0 leaves alpha 1.
+// OnAnimationStarted is the base's: it only clears the running flag. A hide animation ends on the
+// end values too, just before the animator switches the view off, so a hide fade to 0 leaves
+// alpha 1.
 #include "engine/core/math.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/rect_transform.hpp"
@@ -24,7 +25,6 @@ public:
 
     /// Base hook, then the canvas group on content (throws when content is unset).
     void awake() override;
-    void OnAnimationStarted() override;
     void OnAnimationEnded() override;
     void OnAnimationRunning(float percentage) override;
     void visitFields(engine::FieldVisitor& v) override;
@@ -33,51 +33,45 @@ private:
     engine::Ref<engine::CanvasGroup> canvasGroup;
 };
 
-class UIRotate : public UIAnimation {
+/// The kinds that move the content's rect transform, which they find on creation.
+class UIRectAnimation : public UIAnimation {
+public:
+    /// Base hook, then the rect transform of content (throws when content is unset).
+    void awake() override;
+
+protected:
+    engine::Ref<engine::RectTransform> rectTransform;
+};
+
+class UIRotate : public UIRectAnimation {
 public:
     /// Degrees about z; the animation always turns from 0 towards it.
     float finalRotation = 0;
 
-    /// Base hook, then the rect transform of content (throws when content is unset).
-    void awake() override;
-    void OnAnimationStarted() override;
     void OnAnimationEnded() override;
     void OnAnimationRunning(float percentage) override;
     void visitFields(engine::FieldVisitor& v) override;
-
-private:
-    engine::Ref<engine::RectTransform> rectTransform;
 };
 
-class UIScale : public UIAnimation {
+class UIScale : public UIRectAnimation {
 public:
     engine::Vec3 initScale;
     engine::Vec3 finalScale;
 
-    void awake() override;
-    void OnAnimationStarted() override;
     void OnAnimationEnded() override;
     void OnAnimationRunning(float percentage) override;
     void visitFields(engine::FieldVisitor& v) override;
-
-private:
-    engine::Ref<engine::RectTransform> rectTransform;
 };
 
-class UISlide : public UIAnimation {
+class UISlide : public UIRectAnimation {
 public:
     /// Anchored positions; only x and y are used.
     engine::Vec3 initPos;
     engine::Vec3 finalPos;
 
-    void awake() override;
-    void OnAnimationStarted() override;
     void OnAnimationEnded() override;
     void OnAnimationRunning(float percentage) override;
     void visitFields(engine::FieldVisitor& v) override;
-
-private:
-    engine::Ref<engine::RectTransform> rectTransform;
 };
 
 } // namespace Games::UI
