@@ -36,7 +36,7 @@ std::int32_t Animator::stringToHash(std::string_view name) {
 Animator::~Animator() {
     // Normally onDisable has left the Animate phase already; this covers an animator torn
     // down without it, as long as its runtime is still the current one.
-    if (runtime_ && Runtime::exists() && &Runtime::current() == runtime_)
+    if (runtime_ && Runtime::find() == runtime_)
         runtime_->removeSystem(this);
 }
 
@@ -225,9 +225,9 @@ void Animator::onDisable() {
 }
 
 void Animator::registerSystem() {
-    if (runtime_ || !Runtime::exists())
+    if (runtime_ || !Runtime::find())
         return;
-    runtime_ = &Runtime::current();
+    runtime_ = Runtime::find();
     runtime_->addSystem(FramePhase::Animate, this);
 }
 

@@ -123,7 +123,7 @@ std::string propertyName(TimelineProperty p) {
 PlayableDirector::~PlayableDirector() {
     // Normally onDisable has left the Animate phase already; this covers a director torn
     // down without it, as long as its runtime is still the current one.
-    if (runtime_ && Runtime::exists() && &Runtime::current() == runtime_)
+    if (runtime_ && Runtime::find() == runtime_)
         runtime_->removeSystem(this);
 }
 
@@ -151,9 +151,9 @@ void PlayableDirector::onDisable() {
 }
 
 void PlayableDirector::registerSystem() {
-    if (runtime_ || !Runtime::exists())
+    if (runtime_ || !Runtime::find())
         return;
-    runtime_ = &Runtime::current();
+    runtime_ = Runtime::find();
     runtime_->addSystem(FramePhase::Animate, this);
 }
 

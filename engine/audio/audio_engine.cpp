@@ -10,8 +10,6 @@
 
 namespace engine {
 namespace {
-AudioEngine* g_current = nullptr;
-
 void checkGain(float gain) {
     if (!std::isfinite(gain) || gain < 0.0f)
         throw std::invalid_argument("audio voice gain must be a finite number >= 0, got " +
@@ -23,24 +21,16 @@ AudioEngine::AudioEngine(int sampleRate) : sampleRate_(sampleRate) {
     if (sampleRate <= 0)
         throw std::invalid_argument("audio engine: sample rate must be positive");
     voices_.reserve(kMaxVoices);
-    previous_ = g_current;
-    g_current = this;
 }
 
 AudioEngine::~AudioEngine() {
     life_->alive = false;
-    if (g_current == this)
-        g_current = previous_;
 }
 
 AudioEngine& AudioEngine::current() {
-    if (!g_current)
-        throw std::logic_error("no audio engine is running (create an engine::AudioOutput)");
-    return *g_current;
-}
-
-bool AudioEngine::exists() {
-    return g_current != nullptr;
+    return CurrentInstance<AudioEngine>::get(
+        "no audio engine is running: construct an engine::AudioOutput (or an engine::Host with "
+        "sound) first");
 }
 
 VoiceId AudioEngine::play(VoiceParams params) {
@@ -101,19 +91,19 @@ void AudioEngine::stopAll() {
 
 bool AudioEngine::isPlaying(VoiceId voice) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return find(voice) != nullptr;
+    return findVoice(voice) != nullptr;
 }
 
 std::int64_t AudioEngine::position(VoiceId voice) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    const Voice* v = find(voice);
+    const Voice* v = findVoice(voice);
     return v ? static_cast<std::int64_t>(v->position) : -1;
 }
 
 bool AudioEngine::setGain(VoiceId voice, float gain) {
     checkGain(gain);
     std::lock_guard<std::mutex> lock(mutex_);
-    Voice* v = find(voice);
+    Voice* v = findVoice(voice);
     if (!v)
         return false;
     v->gain = gain;
@@ -122,7 +112,7 @@ bool AudioEngine::setGain(VoiceId voice, float gain) {
 
 bool AudioEngine::setLoop(VoiceId voice, bool loop) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Voice* v = find(voice);
+    Voice* v = findVoice(voice);
     if (!v)
         return false;
     v->loop = loop;
@@ -178,14 +168,14 @@ void AudioEngine::mix(float* out, int frames) {
         out[k] = std::clamp(out[k], -1.0f, 1.0f);
 }
 
-AudioEngine::Voice* AudioEngine::find(VoiceId voice) {
+AudioEngine::Voice* AudioEngine::findVoice(VoiceId voice) {
     for (auto& v : voices_)
         if (v.id == voice)
             return &v;
     return nullptr;
 }
 
-const AudioEngine::Voice* AudioEngine::find(VoiceId voice) const {
+const AudioEngine::Voice* AudioEngine::findVoice(VoiceId voice) const {
     for (const auto& v : voices_)
         if (v.id == voice)
             return &v;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/current.hpp"
 #include "engine/core/ref.hpp"
 
 namespace engine {
@@ -53,7 +54,8 @@ public:
 
     /// The current engine; throws std::logic_error when there is none.
     static AudioEngine& current();
-    static bool exists();
+    /// The current engine, or nullptr.
+    static AudioEngine* find() { return CurrentInstance<AudioEngine>::find(); }
 
     /// Output frames per second; clips must be at this rate.
     int sampleRate() const { return sampleRate_; }
@@ -94,15 +96,15 @@ private:
         int group = -1;
         bool loop = false;
     };
-    Voice* find(VoiceId voice);
-    const Voice* find(VoiceId voice) const;
+    Voice* findVoice(VoiceId voice);
+    const Voice* findVoice(VoiceId voice) const;
 
     int sampleRate_;
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
-    AudioEngine* previous_ = nullptr;
+    CurrentInstance<AudioEngine> current_{*this};
 };
 
 } // namespace engine

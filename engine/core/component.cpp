@@ -66,12 +66,12 @@ RoutineHandle Component::startRoutine(Routine routine) {
 }
 
 void Component::stopRoutine(const RoutineHandle& handle) {
-    if (Runtime::exists())
+    if (Runtime::find())
         Runtime::current().scheduler().stop(handle);
 }
 
 void Component::stopAllRoutines() {
-    if (Runtime::exists())
+    if (Runtime::find())
         Runtime::current().scheduler().stopAll(*this);
 }
 

@@ -8,15 +8,10 @@
 #include "engine/core/input.hpp"
 
 namespace engine {
-namespace {
-Runtime* g_current = nullptr;
-}
-
 Runtime::Runtime(std::shared_ptr<Clock> clock)
-    : clock_(std::move(clock)), scene_(std::make_unique<Scene>("Empty")), previous_(g_current) {
+    : clock_(std::move(clock)), scene_(std::make_unique<Scene>("Empty")) {
     if (!clock_)
         throw std::invalid_argument("Runtime needs a clock");
-    g_current = this;
     Time::state() = {};
     startClock_ = clock_->now();
     lastClock_ = startClock_;
@@ -32,17 +27,11 @@ Runtime::~Runtime() {
     scheduler_.clear();
     scene_.reset();
     pendingScene_.reset();
-    g_current = previous_;
 }
 
 Runtime& Runtime::current() {
-    if (!g_current)
-        throw std::logic_error("no engine runtime is running");
-    return *g_current;
-}
-
-bool Runtime::exists() {
-    return g_current != nullptr;
+    return CurrentInstance<Runtime>::get(
+        "no engine runtime is running: construct an engine::Runtime (or an engine::Host) first");
 }
 
 ManualClock* Runtime::manualClock() const {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/current.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
@@ -47,8 +48,10 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    /// The current runtime; throws std::logic_error when none is running.
     static Runtime& current();
-    static bool exists();
+    /// The current runtime, or nullptr.
+    static Runtime* find() { return CurrentInstance<Runtime>::find(); }
 
     Scene& scene() { return *scene_; }
     /// Makes scene the active one: at once outside a frame, at the end of the frame inside one.
@@ -111,7 +114,7 @@ private:
     double lastClock_ = 0;
     bool inFrame_ = false;
     bool changingScene_ = false;
-    Runtime* previous_ = nullptr;
+    CurrentInstance<Runtime> current_{*this}; // last: current while the others are live
 };
 
 } // namespace engine

@@ -13,7 +13,7 @@ Scene::Scene(std::string name)
 
 Scene::~Scene() {
     // Components may hold routines; end them before the objects go.
-    if (live_ && Runtime::exists())
+    if (live_ && Runtime::find())
         Runtime::current().scheduler().stopAllOf(components());
     container_.reset();
 }
@@ -104,7 +104,7 @@ namespace {
 /// Ends the routines of those still alive, among them ones that an onDisable or onDestroy just
 /// started (the object is still active while those hooks run, so starting one is allowed).
 void stopRoutinesOf(const std::vector<Ref<Component>>& refs) {
-    if (!Runtime::exists() || Runtime::current().scheduler().count() == 0)
+    if (!Runtime::find() || Runtime::current().scheduler().count() == 0)
         return;
     std::vector<Component*> alive;
     alive.reserve(refs.size());
@@ -119,7 +119,7 @@ void Scene::deactivateSubtree(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
     std::vector<Ref<Component>> refs(list.begin(), list.end());
-    if (Runtime::exists())
+    if (Runtime::find())
         Runtime::current().scheduler().stopAllOf(list);
     for (auto& r : refs) {
         Component* c = r.tryGet();
@@ -151,7 +151,7 @@ void Scene::destroyNow(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
     std::vector<Ref<Component>> refs(list.begin(), list.end());
-    if (Runtime::exists())
+    if (Runtime::find())
         Runtime::current().scheduler().stopAllOf(list);
     // Through handles: a hook may destroy (or move away and destroy) another of the list.
     for (auto& r : refs) {
@@ -172,7 +172,7 @@ void Scene::destroyNow(Object& o) {
 }
 
 void Scene::destroyNow(Component& c) {
-    if (Runtime::exists())
+    if (Runtime::find())
         Runtime::current().scheduler().stopAll(c);
     if (ObjectAccess::enableNotified(c)) {
         ObjectAccess::enableNotified(c) = false;
@@ -180,7 +180,7 @@ void Scene::destroyNow(Component& c) {
     }
     if (ObjectAccess::awoken(c))
         guardedHook(c, "onDestroy", [&] { c.onDestroy(); });
-    if (Runtime::exists())
+    if (Runtime::find())
         Runtime::current().scheduler().stopAll(c); // one its hooks started
     auto& list = ObjectAccess::components(c.object());
     for (auto it = list.begin(); it != list.end(); ++it)

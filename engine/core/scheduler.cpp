@@ -28,7 +28,7 @@ void suspendOn(Routine::Handle h, WaitKind kind, double seconds) {
     WaitState& w = h.promise().wait;
     w.kind = kind;
     w.frame = Time::frameCount();
-    w.stamp = Runtime::exists() ? Runtime::current().scheduler().stamp() : 0;
+    w.stamp = Runtime::find() ? Runtime::current().scheduler().stamp() : 0;
     if (kind == WaitKind::Seconds)
         w.until = Time::timeExact() + seconds;
     else if (kind == WaitKind::SecondsRealtime)

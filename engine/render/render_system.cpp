@@ -10,32 +10,20 @@
 #include "engine/render/world_renderer.hpp"
 
 namespace engine {
-namespace {
-RenderSystem* g_current = nullptr;
-}
-
 RenderSystem::RenderSystem(Runtime& runtime, RenderBackend& backend)
-    : runtime_(&runtime), backend_(&backend), world_(std::make_unique<WorldRenderer>()),
-      previous_(g_current) {
+    : runtime_(&runtime), backend_(&backend), world_(std::make_unique<WorldRenderer>()) {
     runtime_->addSystem(FramePhase::Draw, this);
     addContributor(*world_);
-    g_current = this;
 }
 
 RenderSystem::~RenderSystem() {
     runtime_->removeSystem(this);
-    if (g_current == this)
-        g_current = previous_;
-}
-
-RenderSystem* RenderSystem::find() {
-    return g_current;
 }
 
 RenderSystem& RenderSystem::current() {
-    if (!g_current)
-        throw std::logic_error("no render system is running");
-    return *g_current;
+    return CurrentInstance<RenderSystem>::get(
+        "no render system is running: construct an engine::RenderSystem (or an engine::Host) "
+        "first");
 }
 
 void RenderSystem::addContributor(DrawContributor& contributor) {

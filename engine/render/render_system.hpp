@@ -49,7 +49,7 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     /// The current render system, or nullptr when there is none.
-    static RenderSystem* find();
+    static RenderSystem* find() { return CurrentInstance<RenderSystem>::find(); }
     /// The current render system; throws std::logic_error when there is none.
     static RenderSystem& current();
 
@@ -103,7 +103,7 @@ private:
     bool drawEveryFrame_ = true;
     std::int64_t lastRenderedFrame_ = -1;
     std::unique_ptr<WorldRenderer> world_;
-    RenderSystem* previous_ = nullptr;
+    CurrentInstance<RenderSystem> current_{*this};
 };
 
 /// Text measuring for widgets: through the current render system's back-end, or with

@@ -10,8 +10,6 @@
 
 namespace engine {
 namespace {
-EventSystem* g_current = nullptr;
-
 /// Calls f on every component of o implementing H (enabled, on an active object).
 template <class H, class F> void sendTo(Object* o, const char* what, F f) {
     if (!o)
@@ -44,25 +42,18 @@ Object* pressTargetFor(Object* hit) {
 }
 } // namespace
 
-EventSystem::EventSystem(Runtime& runtime) : runtime_(&runtime), previous_(g_current) {
+EventSystem::EventSystem(Runtime& runtime) : runtime_(&runtime) {
     runtime_->addSystem(FramePhase::Input, this, kInputOrder);
-    g_current = this;
 }
 
 EventSystem::~EventSystem() {
     runtime_->removeSystem(this);
-    if (g_current == this)
-        g_current = previous_;
-}
-
-EventSystem* EventSystem::find() {
-    return g_current;
 }
 
 EventSystem& EventSystem::current() {
-    if (!g_current)
-        throw std::logic_error("no event system is running");
-    return *g_current;
+    return CurrentInstance<EventSystem>::get(
+        "no event system is running: construct an engine::EventSystem (or an engine::Host) "
+        "first");
 }
 
 void EventSystem::runPhase(FramePhase phase) {

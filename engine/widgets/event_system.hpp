@@ -81,7 +81,7 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     /// The current event system, or nullptr.
-    static EventSystem* find();
+    static EventSystem* find() { return CurrentInstance<EventSystem>::find(); }
     /// The current event system; throws std::logic_error when there is none.
     static EventSystem& current();
 
@@ -119,7 +119,7 @@ private:
 
     Runtime* runtime_;
     std::map<int, Press> presses_;
-    EventSystem* previous_ = nullptr;
+    CurrentInstance<EventSystem> current_{*this};
 };
 
 namespace detail {

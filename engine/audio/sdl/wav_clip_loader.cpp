@@ -11,8 +11,8 @@ namespace engine {
 
 void registerWavClipLoader() {
     AssetStore::registerLoader<AudioClip>([](const std::string& fullPath) {
-        const int rate =
-            AudioEngine::exists() ? AudioEngine::current().sampleRate() : kDefaultMixRate;
+        const AudioEngine* engine = AudioEngine::find();
+        const int rate = engine ? engine->sampleRate() : kDefaultMixRate;
         return decodeWavFile(fullPath, rate);
     });
 }

@@ -193,7 +193,7 @@ TEST(AudioEngineVoices, PastTheVoiceLimitTheOldestOneShotMakesRoom) {
 }
 
 TEST(AudioEngineCurrent, EnginesNestAndTheLastOneIsCurrent) {
-    EXPECT_FALSE(AudioEngine::exists());
+    EXPECT_EQ(AudioEngine::find(), nullptr);
     EXPECT_THROW(AudioEngine::current(), std::logic_error);
     {
         AudioEngine outer;
@@ -207,7 +207,7 @@ TEST(AudioEngineCurrent, EnginesNestAndTheLastOneIsCurrent) {
         EXPECT_EQ(&AudioEngine::current(), &outer);
         EXPECT_TRUE(life->alive);
     }
-    EXPECT_FALSE(AudioEngine::exists());
+    EXPECT_EQ(AudioEngine::find(), nullptr);
     EXPECT_THROW(AudioEngine bad(0), std::invalid_argument);
 }
 
