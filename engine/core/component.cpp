@@ -6,8 +6,8 @@
 
 #include "engine/core/detail/walk_guard.hpp"
 #include "engine/core/guard.hpp"
-#include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/scheduler.hpp"
 
 namespace engine {
 
@@ -62,17 +62,21 @@ RoutineHandle Component::startRoutine(Routine routine) {
     if (!object_ || !object_->scene() || !object_->scene()->live())
         throw std::logic_error("cannot start a routine on a " + typeName() +
                                " that is not in a running scene");
-    return Runtime::current().scheduler().start(*this, std::move(routine));
+    return object_->scene()->scheduler()->start(*this, std::move(routine));
+}
+
+Scheduler* Component::scheduler() const {
+    return object_ && object_->scene() ? object_->scene()->scheduler() : nullptr;
 }
 
 void Component::stopRoutine(const RoutineHandle& handle) {
-    if (Runtime::find())
-        Runtime::current().scheduler().stop(handle);
+    if (Scheduler* s = scheduler())
+        s->stop(handle);
 }
 
 void Component::stopAllRoutines() {
-    if (Runtime::find())
-        Runtime::current().scheduler().stopAll(*this);
+    if (Scheduler* s = scheduler())
+        s->stopAll(*this);
 }
 
 void Component::destroy() {

@@ -23,6 +23,7 @@ namespace engine {
 class Object;
 class Transform;
 class FieldVisitor;
+class Scheduler;
 
 class Component {
 public:
@@ -83,6 +84,9 @@ private:
     friend class Scene;
     friend class Runtime;
     friend class ObjectAccess;
+
+    /// The scheduler of the runtime running this component's scene, or nullptr.
+    Scheduler* scheduler() const;
 
     Object* object_ = nullptr;
     bool enabled_ = true;

@@ -14,11 +14,14 @@
 // destroying the owner) destroys the coroutine frame: locals' destructors run, nothing resumes.
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "engine/core/coroutine.hpp"
 
 namespace engine {
+
+class Scheduler;
 
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, SecondsRealtime };
 
@@ -38,8 +41,10 @@ public:
     struct promise_type {
         WaitState wait;
         std::exception_ptr error;
-        Handle child;  // the sub-routine being awaited, if any
-        Handle parent; // the routine awaiting this one, if any
+        Handle child;                         // the sub-routine being awaited, if any
+        Handle parent;                        // the routine awaiting this one, if any
+        const Scheduler* scheduler = nullptr; // the one stepping it, once started
+        std::string name;                     // for the log line when it fails
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -73,6 +78,15 @@ public:
     }
 
     bool valid() const { return static_cast<bool>(h_); }
+    /// Names the routine, so the line logged when it fails says which one it was:
+    /// `startRoutine(blink(img).named("blink"))`. An empty routine stays empty.
+    Routine named(std::string name) && {
+        if (h_)
+            h_.promise().name = std::move(name);
+        return std::move(*this);
+    }
+    /// The name given with named(), or empty.
+    const std::string& name() const;
     /// Gives up ownership of the coroutine (the scheduler takes it).
     Handle release() { return std::exchange(h_, {}); }
 
@@ -91,6 +105,7 @@ struct Routine::SubAwaiter {
     bool await_ready() const noexcept { return !sub.h_ || sub.h_.done(); }
     coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
         sub.h_.promise().parent = parent;
+        sub.h_.promise().scheduler = parent.promise().scheduler;
         parent.promise().child = sub.h_;
         return sub.h_;
     }
@@ -103,6 +118,11 @@ struct Routine::SubAwaiter {
             std::rethrow_exception(sub.h_.promise().error);
     }
 };
+
+inline const std::string& Routine::name() const {
+    static const std::string none;
+    return h_ ? h_.promise().name : none;
+}
 
 inline Routine::SubAwaiter Routine::operator co_await() && {
     return SubAwaiter{std::move(*this)};

@@ -17,7 +17,7 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
     lastClock_ = startClock_;
     Time::state().realtime = 0;
     Input::reset();
-    scene_->setLive(true);
+    scene_->goLive(*this);
 }
 
 Runtime::~Runtime() {
@@ -65,7 +65,7 @@ void Runtime::applySceneChange() {
         scheduler_.clear();
         // The old scene's object memory goes now that nothing runs in it.
         scene_ = std::move(pendingScene_);
-        scene_->setLive(true);
+        scene_->goLive(*this);
         if (sceneChanged_)
             guarded(nullptr, "scene change listener", [&] { sceneChanged_(*scene_); });
     }

@@ -1,6 +1,7 @@
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/detail/object_access.hpp"
 #include "engine/core/guard.hpp"
@@ -13,8 +14,8 @@ Scene::Scene(std::string name)
 
 Scene::~Scene() {
     // Components may hold routines; end them before the objects go.
-    if (live_ && Runtime::find())
-        Runtime::current().scheduler().stopAllOf(components());
+    if (Scheduler* s = scheduler())
+        s->stopAllOf(components());
     container_.reset();
 }
 
@@ -49,13 +50,18 @@ const std::vector<Component*>& Scene::components() {
     return components_;
 }
 
-void Scene::setLive(bool live) {
-    if (live_ == live)
+Scheduler* Scene::scheduler() const {
+    return runtime_ ? &runtime_->scheduler() : nullptr;
+}
+
+void Scene::goLive(Runtime& runtime) {
+    if (runtime_ == &runtime)
         return;
-    live_ = live;
+    if (runtime_)
+        throw std::logic_error("scene '" + name_ + "' is already live in another runtime");
+    runtime_ = &runtime;
     // The whole scene at once: every awake before any onEnable, across top-level objects too.
-    if (live)
-        activateSubtree(*container_);
+    activateSubtree(*container_);
 }
 
 namespace {
@@ -76,7 +82,7 @@ void collectAll(Object& o, std::vector<Component*>& out) {
 } // namespace
 
 void Scene::activateSubtree(Object& o) {
-    if (!live_)
+    if (!live())
         return;
     std::vector<Component*> list;
     collectActive(o, list);
@@ -103,15 +109,15 @@ void Scene::activateSubtree(Object& o) {
 namespace {
 /// Ends the routines of those still alive, among them ones that an onDisable or onDestroy just
 /// started (the object is still active while those hooks run, so starting one is allowed).
-void stopRoutinesOf(const std::vector<Ref<Component>>& refs) {
-    if (!Runtime::find() || Runtime::current().scheduler().count() == 0)
+void stopRoutinesOf(Scheduler* scheduler, const std::vector<Ref<Component>>& refs) {
+    if (!scheduler || scheduler->count() == 0)
         return;
     std::vector<Component*> alive;
     alive.reserve(refs.size());
     for (const auto& r : refs)
         if (Component* c = r.tryGet())
             alive.push_back(c);
-    Runtime::current().scheduler().stopAllOf(alive);
+    scheduler->stopAllOf(alive);
 }
 } // namespace
 
@@ -119,8 +125,8 @@ void Scene::deactivateSubtree(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
     std::vector<Ref<Component>> refs(list.begin(), list.end());
-    if (Runtime::find())
-        Runtime::current().scheduler().stopAllOf(list);
+    if (Scheduler* s = scheduler())
+        s->stopAllOf(list);
     for (auto& r : refs) {
         Component* c = r.tryGet();
         if (!c)
@@ -130,7 +136,7 @@ void Scene::deactivateSubtree(Object& o) {
             guardedHook(*c, "onDisable", [&] { c->onDisable(); });
         }
     }
-    stopRoutinesOf(refs);
+    stopRoutinesOf(scheduler(), refs);
 }
 
 void Scene::scheduleDestroy(Object& o) {
@@ -151,8 +157,8 @@ void Scene::destroyNow(Object& o) {
     std::vector<Component*> list;
     collectAll(o, list);
     std::vector<Ref<Component>> refs(list.begin(), list.end());
-    if (Runtime::find())
-        Runtime::current().scheduler().stopAllOf(list);
+    if (Scheduler* s = scheduler())
+        s->stopAllOf(list);
     // Through handles: a hook may destroy (or move away and destroy) another of the list.
     for (auto& r : refs) {
         Component* c = r.tryGet();
@@ -164,7 +170,7 @@ void Scene::destroyNow(Object& o) {
     for (auto& r : refs)
         if (Component* c = r.tryGet(); c && ObjectAccess::awoken(*c))
             guardedHook(*c, "onDestroy", [&] { c->onDestroy(); });
-    stopRoutinesOf(refs);
+    stopRoutinesOf(scheduler(), refs);
     ObjectAccess::kill(o);
     auto owned = ObjectAccess::detach(o);
     markStructureChanged();
@@ -172,16 +178,16 @@ void Scene::destroyNow(Object& o) {
 }
 
 void Scene::destroyNow(Component& c) {
-    if (Runtime::find())
-        Runtime::current().scheduler().stopAll(c);
+    if (Scheduler* s = scheduler())
+        s->stopAll(c);
     if (ObjectAccess::enableNotified(c)) {
         ObjectAccess::enableNotified(c) = false;
         guardedHook(c, "onDisable", [&] { c.onDisable(); });
     }
     if (ObjectAccess::awoken(c))
         guardedHook(c, "onDestroy", [&] { c.onDestroy(); });
-    if (Runtime::find())
-        Runtime::current().scheduler().stopAll(c); // one its hooks started
+    if (Scheduler* s = scheduler())
+        s->stopAll(c); // one its hooks started
     auto& list = ObjectAccess::components(c.object());
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
@@ -221,7 +227,7 @@ void Scene::teardown() {
     }
     pendingObjects_.clear();
     pendingComponents_.clear();
-    live_ = false;
+    runtime_ = nullptr;
 }
 
 } // namespace engine

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+class Runtime;
+class Scheduler;
+
 class Scene {
 public:
     explicit Scene(std::string name = "Scene");
@@ -19,8 +22,12 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
-    /// True while the runtime runs it: only then do hooks fire.
-    bool live() const { return live_; }
+    /// True while a runtime runs it: only then do hooks fire.
+    bool live() const { return runtime_ != nullptr; }
+    /// The runtime running this scene, or nullptr while it is not live.
+    Runtime* runtime() const { return runtime_; }
+    /// The scheduler of the runtime running this scene, or nullptr while it is not live.
+    Scheduler* scheduler() const;
 
     /// Creates an object at the top of the scene, or under parent.
     Object& createObject(std::string name, Object* parent = nullptr);
@@ -42,7 +49,8 @@ public:
     /// Every component in tree order, rebuilt after the tree changed.
     const std::vector<Component*>& components();
     void markStructureChanged() { structureDirty_ = true; }
-    void setLive(bool live);
+    /// Makes the scene live in runtime (awake and onEnable for what is active); once only.
+    void goLive(Runtime& runtime);
     /// Runs awake and onEnable for everything in o's subtree that is now active.
     void activateSubtree(Object& o);
     /// Runs onDisable and stops routines for everything in o's subtree.
@@ -64,7 +72,7 @@ private:
 
     std::string name_;
     std::unique_ptr<Object> container_;
-    bool live_ = false;
+    Runtime* runtime_ = nullptr; // set while live
     bool structureDirty_ = true;
     std::vector<Component*> components_;
     std::vector<Ref<Object>> pendingObjects_;

@@ -7,7 +7,6 @@
 #include "engine/core/guard.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
-#include "engine/core/runtime.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
@@ -28,7 +27,8 @@ void suspendOn(Routine::Handle h, WaitKind kind, double seconds) {
     WaitState& w = h.promise().wait;
     w.kind = kind;
     w.frame = Time::frameCount();
-    w.stamp = Runtime::find() ? Runtime::current().scheduler().stamp() : 0;
+    const Scheduler* scheduler = h.promise().scheduler;
+    w.stamp = scheduler ? scheduler->stamp() : 0;
     if (kind == WaitKind::Seconds)
         w.until = Time::timeExact() + seconds;
     else if (kind == WaitKind::SecondsRealtime)
@@ -58,6 +58,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     }
     Slot& s = slots_[index];
     s.root = routine.release();
+    s.root.promise().scheduler = this;
     s.owner = &owner;
     s.ownerLife = owner.lifetime();
     s.running = false;
@@ -85,7 +86,9 @@ void Scheduler::step(std::uint32_t index) {
             // The owner is named while it lives (a step may have freed it).
             const Object* owner =
                 s.ownerLife && s.ownerLife->alive && s.owner ? &s.owner->object() : nullptr;
-            logFailure(owner, "routine", error);
+            const std::string& name = s.root.promise().name;
+            logFailure(owner, name.empty() ? std::string("routine") : "routine '" + name + "'",
+                       error);
         }
         finish(index);
     } else if (s.stopRequested) {

@@ -263,6 +263,19 @@ TEST_F(RoutineTest, AThrowingStepIsLoggedWithTheOwnerAndEndsOnlyThatRoutine) {
     EXPECT_EQ(frames.size(), 3u);
 }
 
+TEST_F(RoutineTest, AFailingNamedRoutineIsLoggedByItsName) {
+    auto failing = []() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("no clip");
+    };
+    auto outer = [](Routine inner) -> Routine { co_await std::move(inner); };
+    host.startRoutine(failing().named("fanfare"));
+    host.startRoutine(outer(failing()).named("intro"));
+    rt.step();
+    EXPECT_EQ(rt.log.count(LogLevel::Error, "routine 'fanfare' on 'Host' failed: no clip"), 1);
+    EXPECT_EQ(rt.log.count(LogLevel::Error, "routine 'intro' on 'Host' failed: no clip"), 1);
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
     host.object().setActive(false);
     std::vector<std::int64_t> frames;

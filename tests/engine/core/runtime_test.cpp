@@ -288,6 +288,17 @@ Routine askingForScene(std::string name) {
     co_await NextFrame{};
 }
 
+TEST_F(RuntimeTest, AScenesRuntimeIsTheOneRunningItOnlyWhileLive) {
+    EXPECT_EQ(rt.scene().runtime(), &rt.runtime);
+    auto next = std::make_unique<Scene>("Next");
+    Scene& waiting = *next;
+    EXPECT_EQ(waiting.runtime(), nullptr);
+    EXPECT_EQ(waiting.scheduler(), nullptr);
+    rt.runtime.setScene(std::move(next));
+    EXPECT_EQ(waiting.runtime(), &rt.runtime);
+    EXPECT_EQ(waiting.scheduler(), &rt.runtime.scheduler());
+}
+
 TEST_F(RuntimeTest, ASceneAskedForByTheNewScenesAwakeFollowsTheChange) {
     auto boot = std::make_unique<Scene>("Boot");
     Object& loader = boot->createObject("Loader");
