@@ -4,23 +4,16 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/core/detail/walk_guard.hpp"
 #include "engine/core/guard.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scheduler.hpp"
 
 namespace engine {
 
-namespace detail {
-std::vector<const Component*>* g_freedDuringWalk = nullptr;
-}
-
 Component::Component() = default;
 
 Component::~Component() {
     life_->alive = false;
-    if (detail::g_freedDuringWalk)
-        detail::g_freedDuringWalk->push_back(this);
 }
 
 Object& Component::object() const {

@@ -213,7 +213,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         throw std::logic_error("'" + name_ + "' has no parent to move from");
     // Leaving a live scene for a dormant tree counts as deactivation.
     if (wasLive && target->scene_ != oldScene)
-        oldScene->deactivateSubtree(*this);
+        oldScene->leave(*this);
     const bool becomesLive = !wasLive || target->scene_ != oldScene;
     Object& me = *self;
     target->children_.push_back(std::move(self));

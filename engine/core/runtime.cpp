@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/detail/walk_guard.hpp"
 #include "engine/core/guard.hpp"
 #include "engine/core/input.hpp"
 
@@ -176,37 +175,18 @@ void Runtime::frame() {
     Input::beginFrame();
     runSystems(FramePhase::Input);
 
-    // Start hooks, then update hooks, over the tree-ordered list as it stands now. Components
-    // added during the walk are not started, so they wait for the next frame. A hook may free a
-    // component further on (by moving its object into a dormant tree that then goes); freed
-    // ones are recorded while the walk lasts and skipped, never touched.
-    {
-        const std::vector<Component*> list = scene_->components();
-        freedDuringWalk_.clear();
-        struct Recording {
-            explicit Recording(std::vector<const Component*>& to) {
-                detail::g_freedDuringWalk = &to;
-            }
-            ~Recording() { detail::g_freedDuringWalk = nullptr; }
-        } recording(freedDuringWalk_);
-        const auto freed = [this](const Component* c) {
-            return !freedDuringWalk_.empty() &&
-                   std::find(freedDuringWalk_.begin(), freedDuringWalk_.end(), c) !=
-                       freedDuringWalk_.end();
-        };
-        for (Component* c : list) {
-            if (!freed(c) && c->lifetime()->alive && !c->destroyPending() &&
-                c->isActiveAndEnabled() && !c->started_) {
-                c->started_ = true;
-                guardedHook(*c, "start", [&] { c->start(); });
-            }
+    // Start hooks, then update hooks, each a walk over the tree as it stands when the walk
+    // begins (see Scene::walk for changes the hooks make).
+    scene_->walk([](Component& c) {
+        if (!c.destroyPending() && c.isActiveAndEnabled() && !c.started_) {
+            c.started_ = true;
+            guardedHook(c, "start", [&] { c.start(); });
         }
-        for (Component* c : list) {
-            if (!freed(c) && c->lifetime()->alive && !c->destroyPending() && c->started_ &&
-                c->isActiveAndEnabled())
-                guardedHook(*c, "update", [&] { c->update(); });
-        }
-    }
+    });
+    scene_->walk([](Component& c) {
+        if (!c.destroyPending() && c.started_ && c.isActiveAndEnabled())
+            guardedHook(c, "update", [&] { c.update(); });
+    });
 
     scheduler_.resumeFrameWaits();
     runSystems(FramePhase::Animate);

@@ -15,6 +15,9 @@
 //   8. routines waiting for the end of the frame
 //   9. destruction scheduled during the frame; then a scene change asked for during it
 // Hooks run over the components in tree order (depth first, components in the order added).
+// What start and update hooks change in the tree waits for its safe point: components added
+// are first started in the next frame, destruction is applied in step 9, and a subtree moved
+// out of the scene leaves the walk at once (it gets no more hooks this frame).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,7 +110,6 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
     std::function<void(Scene&)> sceneChanged_;
-    std::vector<const Component*> freedDuringWalk_; // see frame()
     std::vector<SystemEntry> systems_;
     std::vector<AppEvent> events_;
     double startClock_ = 0; // the clock's reading when the runtime started

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/detail/object_access.hpp"
 #include "engine/core/guard.hpp"
@@ -48,6 +49,18 @@ const std::vector<Component*>& Scene::components() {
         structureDirty_ = false;
     }
     return components_;
+}
+
+Scene::Walk::Walk(Scene& s) : scene(s) {
+    if (scene.walking_)
+        throw std::logic_error("scene '" + scene.name_ + "' is already being walked");
+    scene.walkList_ = scene.components();
+    scene.walking_ = true;
+}
+
+Scene::Walk::~Walk() {
+    scene.walking_ = false;
+    scene.walkList_.clear();
 }
 
 Scheduler* Scene::scheduler() const {
@@ -137,6 +150,20 @@ void Scene::deactivateSubtree(Object& o) {
         }
     }
     stopRoutinesOf(scheduler(), refs);
+}
+
+void Scene::leave(Object& o) {
+    deactivateSubtree(o);
+    if (!walking_)
+        return;
+    std::vector<Component*> leaving;
+    collectAll(o, leaving);
+    if (leaving.empty())
+        return;
+    const std::unordered_set<const Component*> set(leaving.begin(), leaving.end());
+    for (Component*& c : walkList_)
+        if (c && set.count(c))
+            c = nullptr;
 }
 
 void Scene::scheduleDestroy(Object& o) {

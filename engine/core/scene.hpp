@@ -48,6 +48,20 @@ public:
     // -- Used by the runtime and the object tree
     /// Every component in tree order, rebuilt after the tree changed.
     const std::vector<Component*>& components();
+    /// Calls visit(Component&) for every component of the tree as it stands when the walk
+    /// begins, in tree order. Changes made by the calls wait for their safe point: components
+    /// added are first visited by the next walk, destruction is applied at the end of the frame,
+    /// and a subtree that leaves the scene is struck from this walk when it leaves, so nothing
+    /// freed with it is visited.
+    template <class F> void walk(F&& visit) {
+        const Walk walk(*this);
+        for (std::size_t i = 0; i < walkList_.size(); ++i)
+            if (Component* c = walkList_[i])
+                visit(*c);
+    }
+    /// Takes o's subtree out of the scene's frame (onDisable, routines stopped) as it moves
+    /// to a tree outside the scene.
+    void leave(Object& o);
     void markStructureChanged() { structureDirty_ = true; }
     /// Makes the scene live in runtime (awake and onEnable for what is active); once only.
     void goLive(Runtime& runtime);
@@ -66,6 +80,14 @@ public:
     Object& container() const { return *container_; }
 
 private:
+    struct Walk {
+        explicit Walk(Scene& scene);
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        Scene& scene;
+    };
+
     void collect(Object& o, std::vector<Component*>& out) const;
     void destroyNow(Object& o);
     void destroyNow(Component& c);
@@ -75,6 +97,8 @@ private:
     Runtime* runtime_ = nullptr; // set while live
     bool structureDirty_ = true;
     std::vector<Component*> components_;
+    std::vector<Component*> walkList_; // the walk in progress; struck entries are nullptr
+    bool walking_ = false;
     std::vector<Ref<Object>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
 };

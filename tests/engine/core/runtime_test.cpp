@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -263,6 +264,92 @@ TEST_F(RuntimeTest, AComponentFreedByAnEarlierHookIsSkippedByTheWalk) {
     rt.step();
     EXPECT_EQ(log.back(), "after.update");
 }
+
+// Tree changes an update hook makes to objects the walk has not reached yet: each waits for
+// its safe point, and nothing the change frees is touched.
+struct Tagged : Recorder {
+    explicit Tagged(std::string t) { tag = std::move(t); }
+};
+
+struct Changer : Component {
+    std::function<void()> once;
+    void update() override {
+        if (once)
+            std::exchange(once, {})();
+    }
+};
+
+struct TreeChangeCase {
+    const char* name;
+    void (*change)(Object& first, Object& later);
+    std::vector<std::string> thisFrame;
+    std::vector<std::string> nextFrame;
+};
+
+class TreeChangeDuringWalkTest : public ::testing::TestWithParam<TreeChangeCase> {
+protected:
+    void SetUp() override { g_trace = &log; }
+    void TearDown() override { g_trace = nullptr; }
+    testing_support::TestRuntime rt;
+    std::vector<std::string> log;
+};
+
+TEST_P(TreeChangeDuringWalkTest, WaitsForItsSafePoint) {
+    const TreeChangeCase& c = GetParam();
+    Object& first = rt.scene().createObject("First");
+    auto& changer = first.addComponent<Changer>();
+    Object& later = rt.scene().createObject("Later");
+    later.addComponent<Tagged>("l");
+    rt.scene().createObject("After").addComponent<Tagged>("after");
+    rt.step();
+    changer.once = [&] { c.change(first, later); };
+    log.clear();
+    rt.step();
+    EXPECT_EQ(log, c.thisFrame);
+    log.clear();
+    rt.step();
+    EXPECT_EQ(log, c.nextFrame);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, TreeChangeDuringWalkTest,
+    ::testing::Values(
+        TreeChangeCase{
+            .name = "AddComponent",
+            .change = [](Object&, Object& later) { later.addComponent<Tagged>("new"); },
+            .thisFrame = {"new.awake", "new.onEnable", "l.update", "after.update"},
+            .nextFrame = {"new.start", "l.update", "new.update", "after.update"}},
+        TreeChangeCase{
+            .name = "AddObject",
+            .change = [](Object&, Object& later) {
+                later.createChild("Child").addComponent<Tagged>("new"); },
+            .thisFrame = {"new.awake", "new.onEnable", "l.update", "after.update"},
+            .nextFrame = {"new.start", "l.update", "new.update", "after.update"}},
+        TreeChangeCase{
+            .name = "Destroy",
+            .change = [](Object&, Object& later) { later.destroy(); },
+            .thisFrame = {"after.update", "l.onDisable", "l.onDestroy"},
+            .nextFrame = {"after.update"}},
+        TreeChangeCase{
+            .name = "Deactivate",
+            .change = [](Object&, Object& later) { later.setActive(false); },
+            .thisFrame = {"l.onDisable", "after.update"},
+            .nextFrame = {"after.update"}},
+        TreeChangeCase{
+            .name = "MoveIntoADormantTreeThatGoes",
+            .change = [](Object&, Object& later) {
+                auto pool = std::make_unique<Object>("Pool");
+                later.setParent(pool.get()); },
+            .thisFrame = {"l.onDisable", "after.update"},
+            .nextFrame = {"after.update"}},
+        TreeChangeCase{
+            .name = "ReparentInsideTheScene",
+            .change = [](Object& first, Object& later) { later.setParent(&first); },
+            .thisFrame = {"l.update", "after.update"},
+            .nextFrame = {"l.update", "after.update"}}),
+    [](const ::testing::TestParamInfo<TreeChangeCase>& info) { return info.param.name; });
+// clang-format on
 
 // Scene changes asked for from hooks and routine steps: each is made at a safe point, never
 // inside the teardown or wake-up of the scene the asking code runs in.
