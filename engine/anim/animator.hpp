@@ -112,7 +112,6 @@ public:
 
     // -- Component
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "Animator"; }
     void onEnable() override;
     void onDisable() override;
 

@@ -77,7 +77,6 @@ public:
 
     // -- Component
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "PlayableDirector"; }
     void onEnable() override;
     void onDisable() override;
 

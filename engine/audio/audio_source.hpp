@@ -69,7 +69,6 @@ public:
 
     // -- Component
     void visitFields(FieldVisitor& visitor) override;
-    std::string typeName() const override { return "AudioSource"; }
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

@@ -103,10 +103,15 @@ void Component::setRegisteredName(const std::type_info& type, std::string name) 
     registeredNames()[type] = std::move(name);
 }
 
-std::string Component::typeName() const {
+const std::string* Component::registeredName(const std::type_info& type) {
     auto& names = registeredNames();
-    auto it = names.find(typeid(*this));
-    return it == names.end() ? demangledTypeName(typeid(*this)) : it->second;
+    auto it = names.find(type);
+    return it == names.end() ? nullptr : &it->second;
+}
+
+std::string Component::typeName() const {
+    const std::string* name = registeredName(typeid(*this));
+    return name ? *name : demangledTypeName(typeid(*this));
 }
 
 void destroy(const RefBase& target) {

@@ -62,9 +62,11 @@ public:
     /// Lists the authored fields, once, in declaration order.
     virtual void visitFields(FieldVisitor& visitor);
     /// The name the type is registered under (falls back to the C++ type name).
-    virtual std::string typeName() const;
+    std::string typeName() const;
     /// Records the name a component type is known by (the type registry calls this).
     static void setRegisteredName(const std::type_info& type, std::string name);
+    /// The name a type was registered under, or nullptr.
+    static const std::string* registeredName(const std::type_info& type);
 
     const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 

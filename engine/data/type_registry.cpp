@@ -8,7 +8,6 @@ namespace engine {
 namespace {
 struct Registry {
     std::map<std::string, TypeRegistry::Factory, std::less<>> factories;
-    std::unordered_map<std::type_index, std::string> names;
     std::map<std::string, TypeRegistry::Operation, std::less<>> operations; // "Type.Operation"
 };
 Registry& registry() {
@@ -79,7 +78,6 @@ std::string Argument::describe() const {
 
 void TypeRegistry::registerFactory(std::string name, const std::type_info& type, Factory factory) {
     auto& r = registry();
-    r.names[type] = name;
     Component::setRegisteredName(type, name);
     r.factories[std::move(name)] = std::move(factory);
 }
@@ -102,9 +100,8 @@ bool TypeRegistry::hasComponent(std::string_view name) {
 }
 
 std::string TypeRegistry::nameOf(const Component& c) {
-    auto& r = registry();
-    auto it = r.names.find(typeid(c));
-    return it == r.names.end() ? std::string() : it->second;
+    const std::string* name = Component::registeredName(typeid(c));
+    return name ? *name : std::string();
 }
 
 const TypeRegistry::Operation* TypeRegistry::findOperation(std::string_view type,

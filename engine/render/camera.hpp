@@ -51,7 +51,6 @@ public:
     Vec3 windowToWorldPoint(Vec2 window) const;
 
     ~Camera() override;
-    std::string typeName() const override { return "Camera"; }
     /// orthographicSize, viewport {x, y, width, height}, clearBackground, backgroundColor,
     /// depth, isMain.
     void visitFields(FieldVisitor& v) override;

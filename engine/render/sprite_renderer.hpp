@@ -44,7 +44,6 @@ public:
     static std::vector<SpriteRenderer*> allRenderers();
 
     ~SpriteRenderer() override;
-    std::string typeName() const override { return "SpriteRenderer"; }
     /// sprite, color, size, pivot, flipX, flipY, sortingOrder.
     void visitFields(FieldVisitor& v) override;
     void onEnable() override;

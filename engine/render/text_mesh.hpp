@@ -67,7 +67,6 @@ public:
     static std::vector<TextMesh*> allTextMeshes();
 
     ~TextMesh() override;
-    std::string typeName() const override { return "TextMesh"; }
     /// text, color, characterSize, anchor, alignment, bold, lineSpacing.
     void visitFields(FieldVisitor& v) override;
     void onEnable() override;

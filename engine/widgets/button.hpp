@@ -11,7 +11,6 @@ public:
     EventList onClick;
 
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "Button"; }
 
 protected:
     void clicked(const PointerEventData& data) override;

@@ -121,7 +121,6 @@ public:
 
     // -- Component
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "Canvas"; }
     void onEnable() override;
     void onDisable() override;
     /// Joins a render system that was made after this canvas was enabled.

@@ -41,7 +41,6 @@ public:
     static void combineOn(const Object& o, GroupState& s);
 
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "CanvasGroup"; }
 };
 
 } // namespace engine

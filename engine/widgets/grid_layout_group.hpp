@@ -28,7 +28,6 @@ public:
     int columnsFor(int n, float freeWidth) const;
 
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "GridLayoutGroup"; }
 
 protected:
     void arrange(const Rect& ownRect, const std::vector<RectTransform*>& children) override;

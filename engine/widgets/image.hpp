@@ -56,7 +56,6 @@ public:
 
     void populate(DrawList& list, const GraphicContext& context) override;
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "Image"; }
 };
 
 } // namespace engine

@@ -92,13 +92,11 @@ private:
 class VerticalLayoutGroup : public LinearLayoutGroup {
 public:
     VerticalLayoutGroup() : LinearLayoutGroup(true) {}
-    std::string typeName() const override { return "VerticalLayoutGroup"; }
 };
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
 public:
     HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
-    std::string typeName() const override { return "HorizontalLayoutGroup"; }
 };
 
 } // namespace engine

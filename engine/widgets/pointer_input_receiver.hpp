@@ -26,7 +26,6 @@ public:
     void onPointerUp(const PointerEventData& data) override { onPointerUpEvent.invoke(data); }
     void onPointerClick(const PointerEventData& data) override { onPointerClickEvent.invoke(data); }
 
-    std::string typeName() const override { return "PointerInputReceiver"; }
 };
 
 } // namespace engine

@@ -101,7 +101,6 @@ public:
     void setDrivenPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta);
 
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "RectTransform"; }
 
 private:
     void changed();

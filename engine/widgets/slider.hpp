@@ -46,7 +46,6 @@ public:
     float clampValue(float v) const;
 
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "Slider"; }
     void onEnable() override;
 
 protected:

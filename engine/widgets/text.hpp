@@ -33,7 +33,6 @@ public:
 
     void populate(DrawList& list, const GraphicContext& context) override;
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "Text"; }
 };
 
 } // namespace engine

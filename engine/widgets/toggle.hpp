@@ -35,7 +35,6 @@ public:
     void applyLook(bool groupsAllow) override;
 
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "Toggle"; }
     void onEnable() override;
     void onDisable() override;
     ~Toggle() override;

@@ -25,7 +25,6 @@ public:
     void ensureValidState();
 
     void visitFields(FieldVisitor& v) override;
-    std::string typeName() const override { return "ToggleGroup"; }
     void start() override;
     ~ToggleGroup() override;
 

@@ -25,7 +25,6 @@ public:
     void awake() override;
     void update() override;
     void onDisable() override;
-    std::string typeName() const override { return "CaptureScreenShot1"; }
 
 private:
     // Not saved with the scene: the number of the last screenshot taken.

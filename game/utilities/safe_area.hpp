@@ -23,7 +23,6 @@ public:
     /// Fits the element. Throws std::runtime_error (the element keeps its anchors) when the
     /// object has no rect transform or the parent's rect has no area.
     void awake() override;
-    std::string typeName() const override { return "SafeArea"; }
 
 private:
     // Not saved with the scene.

@@ -7,5 +7,4 @@
 
 class SetCanvasInIPad : public engine::Component {
 public:
-    std::string typeName() const override { return "SetCanvasInIPad"; }
 };

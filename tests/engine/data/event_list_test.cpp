@@ -16,7 +16,6 @@ using namespace engine;
 class Counter : public Component {
 public:
     std::vector<std::string> calls;
-    std::string typeName() const override { return "EventListTestCounter"; }
 };
 
 // A component holding authored event lists.
@@ -28,7 +27,6 @@ public:
         field(v, "onDone", onDone);
         field(v, "onToggled", onToggled);
     }
-    std::string typeName() const override { return "EventListTestHolder"; }
 };
 
 void registerTestTypes() {
