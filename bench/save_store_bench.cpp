@@ -39,13 +39,14 @@ public:
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
         previous_ = engine::Application::persistentDataPath();
-        engine::Application::setPersistentDataPath(path_);
+        if (!engine::Application::setPersistentDataPath(path_))
+            throw std::runtime_error("cannot use " + path_ + " as the data folder");
         development_ = engine::Application::isDevelopmentBuild();
         engine::Application::setDevelopmentBuild(false); // as shipped: no text in the log
     }
     ~BenchFolder() {
         engine::Application::setDevelopmentBuild(development_);
-        engine::Application::setPersistentDataPath(previous_);
+        static_cast<void>(engine::Application::setPersistentDataPath(previous_)); // best effort
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

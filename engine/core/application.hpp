@@ -18,7 +18,7 @@ public:
 
     /// Sets the folders; creates the persistent one when missing. False if it cannot be made.
     static bool setDataPath(std::string path);
-    static bool setPersistentDataPath(std::string path);
+    [[nodiscard]] static bool setPersistentDataPath(std::string path);
 
     /// Asks the program to stop after this frame.
     static void quit();

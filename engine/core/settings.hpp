@@ -14,7 +14,7 @@ public:
     static void deleteKey(const std::string& key);
     static void deleteAll();
     /// Writes the file now (atomically: a temporary file renamed over the old one).
-    static bool save();
+    [[nodiscard]] static bool save();
 
     /// Forgets what is in memory and reads the file at path (missing: empty).
     static void load(const std::string& path);

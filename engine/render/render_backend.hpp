@@ -45,7 +45,7 @@ public:
 
     /// Writes what has been drawn since beginFrame to path: PNG, or JPEG when the name ends in
     /// .jpg or .jpeg. Logs a warning and returns false when it cannot.
-    virtual bool saveScreenshot(const std::string& path) = 0;
+    [[nodiscard]] virtual bool saveScreenshot(const std::string& path) = 0;
 
     /// Lays text out with this back-end's font metrics (the way it draws text).
     virtual TextLayouter& textLayouter() = 0;

@@ -94,8 +94,9 @@ void RenderSystem::renderFrame() {
     backend_->draw(list_);
     auto screenshots = std::move(pendingScreenshots_);
     pendingScreenshots_.clear();
+    // A capture asked for in passing: the back-end logs a failure, and the frame goes on.
     for (const std::string& path : screenshots)
-        backend_->saveScreenshot(path);
+        static_cast<void>(backend_->saveScreenshot(path));
     backend_->present();
 }
 
@@ -108,7 +109,7 @@ void RenderSystem::captureScreenshot(const std::string& path) {
         pendingScreenshots_.push_back(path);
         return;
     }
-    saveScreenshot(path);
+    static_cast<void>(saveScreenshot(path)); // a failure is logged by the back-end
 }
 
 bool RenderSystem::saveScreenshot(const std::string& path) {

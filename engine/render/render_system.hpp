@@ -84,7 +84,7 @@ public:
     /// at once. Failure (a missing folder, say) is logged as a warning.
     void captureScreenshot(const std::string& path);
     /// Draws the last frame's list again and saves it now; false when it could not be written.
-    bool saveScreenshot(const std::string& path);
+    [[nodiscard]] bool saveScreenshot(const std::string& path);
 
 private:
     struct Entry {

@@ -93,7 +93,7 @@ public:
     /// Presses the widget as a finger would: a down and an up at the centre of its rect, now,
     /// through the same hit test and routing (so a covered or non-interactable widget is not
     /// clicked). For the autoplay driver and tests.
-    TapResult tap(const RectTransform& widget);
+    [[nodiscard]] TapResult tap(const RectTransform& widget);
 
     /// The topmost graphic under a window point over every root canvas.
     static RaycastHit raycastAll(Vec2 windowPoint);

@@ -39,5 +39,7 @@ void CaptureScreenShot1::update() {
 
 void CaptureScreenShot1::onDisable() {
     engine::Settings::setInt(kSettingsKey, i);
-    engine::Settings::save();
+    if (!engine::Settings::save())
+        engine::Log::warning("CaptureSnap: the next number was not written; numbers taken since "
+                             "the last write may be used again");
 }

@@ -42,7 +42,7 @@ struct ProgramRun {
     testing_support::TestHost rt;
 
     explicit ProgramRun(const std::string& dataFolder) {
-        engine::Application::setPersistentDataPath(dataFolder);
+        EXPECT_TRUE(engine::Application::setPersistentDataPath(dataFolder));
         engine::AssetStore::clear(); // a new program run reads its assets afresh
         rt.runtime.setScene(engine::loadSceneFromText(kManagers, "managers.json"));
     }
@@ -104,7 +104,7 @@ protected:
     void TearDown() override {
         engine::AssetStore::clear();
         engine::Application::setDataPath(previousData);
-        engine::Application::setPersistentDataPath(previousPersistent);
+        EXPECT_TRUE(engine::Application::setPersistentDataPath(previousPersistent));
     }
     testing_support::TempFolder data;
     std::string previousData, previousPersistent;

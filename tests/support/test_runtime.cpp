@@ -1,5 +1,7 @@
 #include "test_runtime.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -29,12 +31,12 @@ TestRuntime::TestRuntime() : previousPersistent(engine::Application::persistentD
     // A test that chose its own folder (the save-file tests) keeps it; otherwise the program's
     // default, the working folder, is swapped for this temporary one.
     if (previousPersistent == ".")
-        engine::Application::setPersistentDataPath(persistent.path());
+        EXPECT_TRUE(engine::Application::setPersistentDataPath(persistent.path()));
 }
 
 TestRuntime::~TestRuntime() {
     engine::Log::setEcho(true);
-    engine::Application::setPersistentDataPath(previousPersistent);
+    EXPECT_TRUE(engine::Application::setPersistentDataPath(previousPersistent));
 }
 
 } // namespace testing_support

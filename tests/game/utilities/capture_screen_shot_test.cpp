@@ -139,7 +139,7 @@ TEST_F(CaptureScreenShotTest, TheCounterSurvivesARestartWhenTheComponentWasDisab
 
 TEST_F(CaptureScreenShotTest, NumbersTakenSinceTheLastWriteAreUsedAgainAfterACrash) {
     engine::Settings::setInt("CaptureSnap", 7);
-    engine::Settings::save();
+    ASSERT_TRUE(engine::Settings::save());
     TestRuntime t;
     engine::OffscreenBackend backend({32, 48});
     engine::RenderSystem render(t.runtime, backend);

@@ -1,5 +1,7 @@
 #include "support/host/test_host.hpp"
 
+#include <gtest/gtest.h>
+
 #include "engine/core/application.hpp"
 
 namespace testing_support {
@@ -10,7 +12,7 @@ std::string swapPersistentFolder(const TempFolder& persistent) {
     std::string previous = engine::Application::persistentDataPath();
     engine::Log::setEcho(false);
     if (previous == ".")
-        engine::Application::setPersistentDataPath(persistent.path());
+        EXPECT_TRUE(engine::Application::setPersistentDataPath(persistent.path()));
     return previous;
 }
 } // namespace
@@ -21,7 +23,7 @@ TestHost::TestHost(engine::HostOptions options)
 
 TestHost::~TestHost() {
     engine::Log::setEcho(true);
-    engine::Application::setPersistentDataPath(previousPersistent);
+    EXPECT_TRUE(engine::Application::setPersistentDataPath(previousPersistent));
 }
 
 } // namespace testing_support

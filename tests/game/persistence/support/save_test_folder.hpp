@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -37,11 +39,11 @@ public:
         ::chmod(base_.c_str(), 0755);
         std::filesystem::create_directories(base_ + "/content");
         previous_ = engine::Application::persistentDataPath();
-        engine::Application::setPersistentDataPath(data());
+        EXPECT_TRUE(engine::Application::setPersistentDataPath(data()));
         ::chmod(data().c_str(), 0755);
     }
     ~SaveTestFolder() {
-        engine::Application::setPersistentDataPath(previous_);
+        EXPECT_TRUE(engine::Application::setPersistentDataPath(previous_));
         engine::AssetStore::clear();
         std::error_code ec;
         std::filesystem::permissions(data(), std::filesystem::perms::owner_all, ec);
