@@ -1,6 +1,6 @@
 #pragma once
-// The errors the engine raises at game code. The failure boundary (see Runtime::guard) catches
-// every std::exception and logs it with the object's name.
+// The errors the engine raises at game code. The failure boundary (guarded and guardedHook in
+// engine/core/guard.hpp) catches every std::exception and logs it with the object's name.
 #include <stdexcept>
 #include <string>
 

@@ -45,10 +45,6 @@ void Runtime::setScene(std::unique_ptr<Scene> scene) {
         applySceneChange();
 }
 
-void Runtime::setSceneChangedListener(std::function<void(Scene&)> listener) {
-    sceneChanged_ = std::move(listener);
-}
-
 void Runtime::applySceneChange() {
     // A change asked for while this one is made (by a hook of either scene) is made next,
     // here, rather than inside the teardown or the wake-up that asked for it.
@@ -65,8 +61,6 @@ void Runtime::applySceneChange() {
         // The old scene's object memory goes now that nothing runs in it.
         scene_ = std::move(pendingScene_);
         scene_->goLive(*this);
-        if (sceneChanged_)
-            guarded(nullptr, "scene change listener", [&] { sceneChanged_(*scene_); });
     }
 }
 

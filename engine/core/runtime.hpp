@@ -19,7 +19,6 @@
 // are first started in the next frame, destruction is applied in step 9, and a subtree moved
 // out of the scene leaves the walk at once (it gets no more hooks this frame).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,8 +63,6 @@ public:
     /// call runs in is never freed under it. The last scene asked for wins. The old scene is
     /// torn down (onDisable, onDestroy), the new one woken (awake, onEnable).
     void setScene(std::unique_ptr<Scene> scene);
-    /// Called once when a new scene becomes live, after its awake and onEnable hooks.
-    void setSceneChangedListener(std::function<void(Scene&)> listener);
 
     /// Runs one frame. Throws std::logic_error inside a frame or from game code (a hook).
     void frame();
@@ -109,7 +106,6 @@ private:
     Scheduler scheduler_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
-    std::function<void(Scene&)> sceneChanged_;
     std::vector<SystemEntry> systems_;
     std::vector<AppEvent> events_;
     double startClock_ = 0; // the clock's reading when the runtime started

@@ -25,12 +25,6 @@ Object& Scene::createObject(std::string name, Object* parent) {
     return p.createChild(std::move(name));
 }
 
-Object& Scene::adopt(std::unique_ptr<Object> object) {
-    Object& ref = *object;
-    ObjectAccess::attach(*container_, std::move(object));
-    return ref;
-}
-
 Object* Scene::find(std::string_view path) const {
     return container_->find(path);
 }

@@ -31,19 +31,10 @@ public:
 
     /// Creates an object at the top of the scene, or under parent.
     Object& createObject(std::string name, Object* parent = nullptr);
-    /// Takes an object tree (for example one built by a loader) and puts it at the top.
-    Object& adopt(std::unique_ptr<Object> object);
     std::size_t rootCount() const { return container_->childCount(); }
     Object& root(std::size_t index) const { return container_->child(index); }
     /// An object by '/'-separated path from the top, or nullptr.
     Object* find(std::string_view path) const;
-    /// The first component of type T in the scene, inactive objects included.
-    template <class T> T* findComponent() const {
-        for (std::size_t i = 0; i < rootCount(); ++i)
-            if (T* t = root(i).getComponentInChildren<T>(true))
-                return t;
-        return nullptr;
-    }
 
     // -- Used by the runtime and the object tree
     /// Every component in tree order, rebuilt after the tree changed.

@@ -154,14 +154,6 @@ bool Scheduler::running(const RoutineHandle& handle) const {
            !slots_[handle.slot].stopRequested;
 }
 
-std::size_t Scheduler::countFor(const Component& owner) const {
-    std::size_t n = 0;
-    for (const auto& s : slots_)
-        if (s.root && s.owner == &owner && !s.stopRequested)
-            ++n;
-    return n;
-}
-
 template <class Due> void Scheduler::resumeDue(Due due) {
     const std::uint64_t stampNow = ++stamp_;
     // Routines started during this phase wait for a later one: walk only those live now.

@@ -27,7 +27,6 @@ public:
     bool running(const RoutineHandle& handle) const;
     /// Routines that have not ended.
     std::size_t count() const { return live_; }
-    std::size_t countFor(const Component& owner) const;
 
     /// The routine phase: resumes waits for the next frame and timed waits that are due.
     void resumeFrameWaits();

@@ -118,9 +118,4 @@ template <class T> void field(FieldVisitor& v, std::string_view name, std::vecto
     v.endArray();
 }
 
-/// Visits the fields of anything with visitFields; for top-level records.
-template <Record R> void visitRecord(FieldVisitor& v, R& record) {
-    record.visitFields(v);
-}
-
 } // namespace engine
