@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/guard.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scheduler.hpp"
 

@@ -10,6 +10,8 @@
 //   onDestroy    at the end of the frame in which it was destroyed
 //   onApplicationPause / onApplicationFocus / onApplicationQuit   between frames
 // What a hook throws is logged with the object's name; the frame goes on.
+// The object API (engine/core/object.hpp) is not included here: a file that uses a component's
+// object, transform or lookups includes it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,18 +104,23 @@ private:
 /// Destroys an object or component at the end of the frame; a missing handle is ignored.
 void destroy(const RefBase& target);
 
-} // namespace engine
+namespace detail {
+/// Object, named through T so that the lookups below are checked where they are used (with
+/// engine/core/object.hpp included there) rather than here.
+template <class T> struct ObjectFor { using type = Object; };
+} // namespace detail
 
-#include "engine/core/object.hpp"
-
-namespace engine {
 template <class T> T* Component::getComponent() const {
-    return object().getComponent<T>();
+    const typename detail::ObjectFor<T>::type& o = object();
+    return o.template getComponent<T>();
 }
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
-    return object().getComponentInChildren<T>(includeInactive);
+    const typename detail::ObjectFor<T>::type& o = object();
+    return o.template getComponentInChildren<T>(includeInactive);
 }
 template <class T> T* Component::getComponentInParent() const {
-    return object().getComponentInParent<T>();
+    const typename detail::ObjectFor<T>::type& o = object();
+    return o.template getComponentInParent<T>();
 }
+
 } // namespace engine

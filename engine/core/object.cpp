@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {

@@ -43,9 +43,6 @@ private:
     Object* owner_;
 };
 
-/// Typed handle to an object or a component; see RefBase.
-template <class T> class Ref;
-
 class Object {
 public:
     explicit Object(std::string name = "Object");
@@ -138,8 +135,7 @@ private:
 
 } // namespace engine
 
-#include "engine/core/component.hpp"
-
+// The lookups below need Component only where they are used (T derives from it).
 namespace engine {
 
 template <class T> T* Object::getComponent() const {
@@ -186,74 +182,5 @@ template <class T> T* Object::getComponentInParent() const {
             return t;
     return nullptr;
 }
-
-template <class T> class Ref : public RefBase {
-public:
-    Ref() = default;
-    Ref(std::nullptr_t) {}
-    Ref(T* target) { assign(target); }
-    Ref(T& target) { assign(&target); }
-    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>> Ref(const Ref<U>& other) {
-        if (other)
-            assign(&other.get());
-    }
-
-    /// The target; throws MissingReferenceError when missing.
-    T& get() const {
-        if (!exists())
-            throwMissing();
-        return *static_cast<T*>(ptr_);
-    }
-    T* operator->() const { return &get(); }
-    T& operator*() const { return get(); }
-    /// The target, or nullptr when missing.
-    T* tryGet() const { return exists() ? static_cast<T*>(ptr_) : nullptr; }
-
-    bool operator==(const Ref& o) const { return tryGet() == o.tryGet(); }
-    bool operator==(const T* p) const { return tryGet() == p; }
-
-    bool bindTo(Object& o) override {
-        if constexpr (std::is_same_v<T, Object>) {
-            assign(&o);
-            return true;
-        } else {
-            T* t = o.getComponent<T>();
-            assign(t);
-            return t != nullptr;
-        }
-    }
-    bool bindTo(Component& c) override {
-        if constexpr (std::is_same_v<T, Object>) {
-            assign(&c.object());
-            return true;
-        } else {
-            T* t = dynamic_cast<T*>(&c);
-            assign(t);
-            return t != nullptr;
-        }
-    }
-    std::string targetTypeName() const override { return demangledTypeName(typeid(T)); }
-    Component* targetComponent() const override {
-        if constexpr (std::is_same_v<T, Object>)
-            return nullptr;
-        else
-            return tryGet();
-    }
-
-private:
-    void assign(T* target) {
-        if (!target) {
-            reset();
-            return;
-        }
-        ptr_ = target;
-        if constexpr (std::is_same_v<T, Object>) {
-            object_ = target;
-        } else {
-            object_ = &target->object();
-        }
-        life_ = target->lifetime();
-    }
-};
 
 } // namespace engine

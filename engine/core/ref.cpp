@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -18,6 +19,27 @@ std::string demangledTypeName(const std::type_info& type) {
 
 Object* RefBase::targetObject() const {
     return exists() ? object_ : nullptr;
+}
+
+Component* RefBase::firstComponentOn(const Object& o, bool (*matches)(Component&)) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (matches(o.componentAt(i)))
+            return &o.componentAt(i);
+    return nullptr;
+}
+
+Object& RefBase::objectOf(const Component& c) {
+    return c.object();
+}
+
+void RefBase::pointAt(Object& o) {
+    ptr_ = &o;
+    object_ = &o;
+    life_ = o.lifetime();
+}
+
+std::string RefBase::objectTypeName() {
+    return demangledTypeName(typeid(Object));
 }
 
 void RefBase::throwMissing() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/component.hpp"
 #include "engine/core/guard.hpp"
 #include "engine/core/input.hpp"
 

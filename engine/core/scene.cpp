@@ -25,6 +25,14 @@ Object& Scene::createObject(std::string name, Object* parent) {
     return p.createChild(std::move(name));
 }
 
+std::size_t Scene::rootCount() const {
+    return container_->childCount();
+}
+
+Object& Scene::root(std::size_t index) const {
+    return container_->child(index);
+}
+
 Object* Scene::find(std::string_view path) const {
     return container_->find(path);
 }

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 
 namespace engine {
 
+class Component;
+class Object;
 class Runtime;
 class Scheduler;
 
@@ -31,8 +33,8 @@ public:
 
     /// Creates an object at the top of the scene, or under parent.
     Object& createObject(std::string name, Object* parent = nullptr);
-    std::size_t rootCount() const { return container_->childCount(); }
-    Object& root(std::size_t index) const { return container_->child(index); }
+    std::size_t rootCount() const;
+    Object& root(std::size_t index) const;
     /// An object by '/'-separated path from the top, or nullptr.
     Object* find(std::string_view path) const;
 

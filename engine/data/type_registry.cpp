@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/object.hpp"
+
 namespace engine {
 namespace {
 struct Registry {
@@ -70,6 +72,10 @@ Object& Argument::asObject() const {
         return r->get();
     throw std::invalid_argument(std::string("expected an object reference, got ") +
                                 kindName(value_));
+}
+
+void Argument::throwNoComponent(const std::string& type) const {
+    throw std::invalid_argument("'" + asObject().path() + "' has no " + type);
 }
 
 std::string Argument::describe() const {

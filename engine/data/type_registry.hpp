@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/core/object.hpp"
 
 namespace engine {
 
@@ -37,17 +36,18 @@ public:
     Object& asObject() const;
     /// The first component of type T on the referenced object; throws when it has none.
     template <class T> T& asComponent() const {
-        T* t = asObject().getComponent<T>();
-        if (!t)
-            throw std::invalid_argument("'" + asObject().path() + "' has no " +
-                                        demangledTypeName(typeid(T)));
-        return *t;
+        Ref<T> component;
+        if (!component.bindTo(asObject()))
+            throwNoComponent(demangledTypeName(typeid(T)));
+        return component.get();
     }
     const Value& value() const { return value_; }
     Value& value() { return value_; }
     std::string describe() const;
 
 private:
+    [[noreturn]] void throwNoComponent(const std::string& type) const;
+
     Value value_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/render/screen.hpp"
 

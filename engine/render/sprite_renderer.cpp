@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 
 #include "engine/data/field_visitor.hpp"

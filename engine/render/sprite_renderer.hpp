@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 

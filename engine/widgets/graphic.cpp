@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 
 namespace engine {

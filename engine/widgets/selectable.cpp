@@ -1,5 +1,6 @@
 #include "engine/widgets/selectable.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/widgets/canvas_group.hpp"
 

@@ -6,6 +6,7 @@
 
 #include "engine/anim/playable_director.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/json.hpp"

@@ -1,5 +1,6 @@
 #include "game/ui/base_ui.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "game/ui/ui_animation.hpp"
 #include "game/ui/ui_animator.hpp"

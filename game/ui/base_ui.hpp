@@ -18,7 +18,7 @@
 // Errors (a missing canvas, canvas group or child) are thrown as engine errors and end the
 // calling hook or callback, which the engine logs.
 #include "engine/core/component.hpp"
-#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/ui/popup.hpp"
 
 #include "engine/core/errors.hpp"
+#include "engine/core/object.hpp"
 #include "engine/widgets/text.hpp"
 
 namespace Games::UI {

@@ -4,7 +4,7 @@
 // a handle, so once the scene that held the manager is gone it is missing (using it throws)
 // and nothing carries over from one scene to the next.
 #include "engine/core/component.hpp"
-#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 
 namespace Games::UI {
 

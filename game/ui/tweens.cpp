@@ -1,5 +1,6 @@
 #include "game/ui/tweens.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 
 namespace Games::UI {

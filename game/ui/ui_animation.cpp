@@ -1,6 +1,7 @@
 #include "game/ui/ui_animation.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "game/ui/nav_bar.hpp"
 #include "game/ui/popup.hpp"

@@ -11,7 +11,7 @@
 // fail with a missing-reference error.
 #include "engine/anim/animation_curve.hpp"
 #include "engine/core/component.hpp"
-#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "game/ui/animation_event.hpp"
 #include "game/ui/base_ui.hpp"

@@ -1,5 +1,6 @@
 #include "game/ui/ui_animation_kinds.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 
 namespace Games::UI {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 #include "game/ui/nav_bar.hpp"
 #include "game/ui/popup.hpp"
 #include "game/ui/screen.hpp"

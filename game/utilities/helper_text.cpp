@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "game/utilities/text_pattern.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 
 class HelperText {
 public:

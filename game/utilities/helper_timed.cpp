@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"

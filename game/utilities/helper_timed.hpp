@@ -17,7 +17,7 @@
 
 #include "engine/core/enum_info.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 
 namespace engine {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/sdl/audio_output.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/object.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
 #include "game/quiz/questions_data.hpp"

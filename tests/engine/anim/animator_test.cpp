@@ -1,6 +1,7 @@
 // State-machine animators: normalized time frame by frame, cross-fades, default states, misuse,
 // and authoring through scene files and registered operations.
 #include "engine/anim/animator.hpp"
+#include "engine/core/object.hpp"
 
 #include <gtest/gtest.h>
 

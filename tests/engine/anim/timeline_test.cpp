@@ -13,6 +13,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/scene_file.hpp"

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/sdl/wav_clip_loader.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/object.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"
 #include "engine/data/type_registry.hpp"

@@ -12,6 +12,7 @@
 #include "engine/audio/sdl/wav_clip_loader.hpp"
 #include "engine/audio/sdl/wav_decoder.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/object.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
 #include "support/test_runtime.hpp"

@@ -5,6 +5,7 @@
 #include "audio_test_clips.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "support/test_runtime.hpp"
 

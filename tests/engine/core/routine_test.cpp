@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "support/test_runtime.hpp"
 

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/input.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "support/test_runtime.hpp"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/data/json.hpp"
 #include "engine/data/scene_file.hpp"
 #include "support/test_runtime.hpp"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"

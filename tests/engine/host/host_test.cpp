@@ -1,4 +1,5 @@
 // The engine host: one wiring of the engine for the program, tests and benchmarks.
+#include "engine/core/object.hpp"
 #include "engine/host/host.hpp"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/object.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"

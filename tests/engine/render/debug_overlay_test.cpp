@@ -1,5 +1,6 @@
 // The debug overlay: labels asked for in a frame are drawn once, above everything, and
 // forgotten; none are kept while nothing draws.
+#include "engine/core/object.hpp"
 #include "engine/render/debug_overlay.hpp"
 
 #include <gtest/gtest.h>

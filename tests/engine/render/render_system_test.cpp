@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/text_layout.hpp"

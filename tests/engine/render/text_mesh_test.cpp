@@ -1,5 +1,6 @@
 // Text meshes: text in the world drawn through the cameras, over the sprites and under the
 // canvases; its size, anchor, turn and what is not drawn.
+#include "engine/core/object.hpp"
 #include "engine/render/text_mesh.hpp"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "support/widget_world.hpp"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/object.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 
+#include "engine/core/object.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl/offscreen_backend.hpp"
 #include "engine/widgets/canvas.hpp"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/widgets/canvas_group.hpp"

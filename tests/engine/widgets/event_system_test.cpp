@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/object.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/layout_group.hpp"
 #include "support/widget_world.hpp"

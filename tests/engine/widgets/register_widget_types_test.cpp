@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/object.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
 #include "engine/widgets/button.hpp"

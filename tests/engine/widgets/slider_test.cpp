@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "support/widget_world.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/widgets/toggle_group.hpp"
 #include "support/widget_world.hpp"
 

@@ -1,5 +1,6 @@
 // The save-data owner through its lifecycle: creation with and without a file, a won quiz,
 // focus changes, reset, quit, and every way a save file can be unreadable or unwritable.
+#include "engine/core/object.hpp"
 #include "game/persistence/saved_data_handler.hpp"
 
 #include <memory>

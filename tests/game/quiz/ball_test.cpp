@@ -8,6 +8,7 @@
 
 #include "engine/anim/playable_director.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/core/object.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/quiz/ball.hpp"

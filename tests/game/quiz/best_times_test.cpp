@@ -1,5 +1,6 @@
 // The best-times record: when a time is a new best, how it is recorded, and that every
 // recording hands the whole list to the save-data owner.
+#include "engine/core/object.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/render/sprite_renderer.hpp"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/scene_file.hpp"
 #include "game/quiz/question_visual_manager.hpp"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/input.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/scene_file.hpp"
 #include "game/quiz/question_visual_player.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
 #include "support/test_runtime.hpp"

@@ -1,5 +1,6 @@
 // Registration: every framework type by name, and the authored fields of each under the
 // names scene files use, including an animator event that calls a registered operation.
+#include "engine/core/object.hpp"
 #include "game/ui/register_ui_types.hpp"
 
 #include <gtest/gtest.h>

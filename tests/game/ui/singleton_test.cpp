@@ -1,6 +1,7 @@
 // The single-instance base: registration on creation, replacement, nothing across scenes.
 #include <gtest/gtest.h>
 
+#include "engine/core/object.hpp"
 #include "game/ui/singleton.hpp"
 #include "support/test_runtime.hpp"
 

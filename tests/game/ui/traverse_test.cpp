@@ -1,5 +1,6 @@
 // The point walk: segments of `duration`, a standing step at each point, the wrap from the
 // last point to the first, the left-over time of a stopped walk, and Record.
+#include "engine/core/object.hpp"
 #include "game/ui/traverse.hpp"
 
 #include <gtest/gtest.h>

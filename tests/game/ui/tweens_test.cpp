@@ -1,4 +1,5 @@
 // The blending tweens: what each writes in its start, running and end hooks, on a real run.
+#include "engine/core/object.hpp"
 #include "game/ui/tweens.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The press-scaling button, pressed through the event system: grow and shrink over 0.2 s of
 // scaled time, fixed start scales, and the cases in which it does not react.
+#include "engine/core/object.hpp"
 #include "game/ui/ui_button.hpp"
 
 #include <gtest/gtest.h>

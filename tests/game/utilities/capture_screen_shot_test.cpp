@@ -1,5 +1,6 @@
 // The screenshot key: numbered files under the data folder, the counter kept in the settings
 // across restarts, and the folder made when missing.
+#include "engine/core/object.hpp"
 #include "game/utilities/capture_screen_shot.hpp"
 
 #include <gtest/gtest.h>

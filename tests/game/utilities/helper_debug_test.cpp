@@ -1,4 +1,5 @@
 // Helper::DebugText: where the label goes, its colour and size, and without a main camera.
+#include "engine/core/object.hpp"
 #include "game/utilities/helper.hpp"
 
 #include <gtest/gtest.h>

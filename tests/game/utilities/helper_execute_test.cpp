@@ -1,6 +1,7 @@
 // The delayed action: real time, once, and never after its owner is gone.
 #include <gtest/gtest.h>
 
+#include "engine/core/object.hpp"
 #include "game/utilities/helper_execute.hpp"
 #include "support/test_runtime.hpp"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/object.hpp"
 #include "game/utilities/helper.hpp"
 #include "quiet_log.hpp"
 #include "support/test_runtime.hpp"

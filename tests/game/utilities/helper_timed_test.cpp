@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"

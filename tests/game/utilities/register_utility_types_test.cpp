@@ -1,4 +1,5 @@
 // The utilities' components load from scene files by their registered names.
+#include "engine/core/object.hpp"
 #include "game/utilities/register_utility_types.hpp"
 
 #include <gtest/gtest.h>

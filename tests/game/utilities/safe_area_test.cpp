@@ -1,5 +1,6 @@
 // Fitting an element to the screen's safe area: notches and bars, nested parents, elements
 // outside a canvas, and what happens without a rect transform.
+#include "engine/core/object.hpp"
 #include "game/utilities/safe_area.hpp"
 
 #include <gtest/gtest.h>

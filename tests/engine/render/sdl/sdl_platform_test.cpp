@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 #include "engine/render/null_backend.hpp"
 #include "support/test_runtime.hpp"
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/object.hpp"
+
 namespace widget_test {
 using namespace engine;
 

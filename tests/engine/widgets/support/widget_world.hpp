@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/input.hpp"
+#include "engine/core/object.hpp"
 #include "engine/host/host.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/render_system.hpp"
