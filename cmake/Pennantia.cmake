@@ -20,6 +20,18 @@ function(pennantia_library name dir)
     endif()
 endfunction()
 
+# The flags every test program and the shared precompiled header are built with (they must
+# match for the header to be used).
+function(pennantia_test_compile_options target)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE
+        PENNANTIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        PENNANTIA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+    if(CMAKE_BUILD_TYPE MATCHES "Release|RelWithDebInfo")
+        target_compile_options(${target} PRIVATE -O1)
+    endif()
+endfunction()
+
 # pennantia_tests(NAME DIR DEPS targets...)
 # One GoogleTest program of every *_test.cpp below tests/DIR, registered with CTest.
 function(pennantia_tests name dir)
@@ -30,19 +42,21 @@ function(pennantia_tests name dir)
         return()
     endif()
     add_executable(${name} ${sources} ${support})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} pennantia_test_support GTest::gtest GTest::gtest_main)
-    target_compile_definitions(${name} PRIVATE
-        PENNANTIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        PENNANTIA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
-    # Test files are template-heavy and cost most of the build: parse GoogleTest once per
-    # program, and compile them at -O1 (after the build type's flags, so it wins) — the code
-    # under test keeps the build type's optimisation.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory>
-        <functional> <algorithm>)
-    if(CMAKE_BUILD_TYPE MATCHES "Release|RelWithDebInfo")
-        target_compile_options(${name} PRIVATE -O1)
+    # Test files are template-heavy and cost most of the build: parse GoogleTest once for all
+    # the test programs (one precompiled header, reused), and compile them at -O1 (after the
+    # build type's flags, so it wins) — the code under test keeps the build type's optimisation.
+    pennantia_test_compile_options(${name})
+    if(NOT TARGET pennantia_test_pch)
+        set(pch_source "${CMAKE_BINARY_DIR}/generated/pennantia_test_pch.cpp")
+        file(WRITE "${pch_source}" "// Compiles the test programs' shared precompiled header.\n")
+        add_library(pennantia_test_pch OBJECT "${pch_source}")
+        target_link_libraries(pennantia_test_pch PRIVATE GTest::gtest)
+        pennantia_test_compile_options(pennantia_test_pch)
+        target_precompile_headers(pennantia_test_pch PRIVATE <gtest/gtest.h> <string> <vector>
+            <memory> <functional> <algorithm>)
     endif()
+    target_precompile_headers(${name} REUSE_FROM pennantia_test_pch)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

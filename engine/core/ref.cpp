@@ -21,9 +21,9 @@ Object* RefBase::targetObject() const {
     return exists() ? object_ : nullptr;
 }
 
-Component* RefBase::firstComponentOn(const Object& o, bool (*matches)(Component&)) {
+Component* RefBase::firstComponentOn(const Object& o, bool (*matches)(Component*)) {
     for (std::size_t i = 0; i < o.componentCount(); ++i)
-        if (matches(o.componentAt(i)))
+        if (matches(&o.componentAt(i)))
             return &o.componentAt(i);
     return nullptr;
 }

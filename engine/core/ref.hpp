@@ -50,7 +50,7 @@ public:
 protected:
     [[noreturn]] void throwMissing() const;
     /// The first component of o that matches, or nullptr.
-    static Component* firstComponentOn(const Object& o, bool (*matches)(Component&));
+    static Component* firstComponentOn(const Object& o, bool (*matches)(Component*));
     /// The object c sits on.
     static Object& objectOf(const Component& c);
     /// Points an object handle at o.
@@ -122,7 +122,7 @@ public:
     }
 
 private:
-    template <class U> static bool isA(Component& c) { return dynamic_cast<U*>(&c) != nullptr; }
+    template <class U> static bool isA(Component* c) { return dynamic_cast<U*>(c) != nullptr; }
 
     void assign(T* target) {
         if (!target) {

@@ -50,6 +50,17 @@ EventSystem::~EventSystem() {
     runtime_->removeSystem(this);
 }
 
+Object* EventSystem::findHandlerIn(Object* o, std::uint32_t role, bool (*is)(Component&)) {
+    for (; o; o = o->parent())
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            Component& c = o->componentAt(i);
+            const bool handles = role ? (detail::widgetRoles(c) & role) != 0 : is(c);
+            if (handles && c.isActiveAndEnabled())
+                return o;
+        }
+    return nullptr;
+}
+
 EventSystem& EventSystem::current() {
     return CurrentInstance<EventSystem>::get(
         "no event system is running: construct an engine::EventSystem (or an engine::Host) "

@@ -100,6 +100,8 @@ public:
     /// The nearest object, o itself or a parent, with an enabled component (on an active
     /// object) implementing H; nullptr when there is none.
     template <class H> static Object* findHandler(Object* o);
+    /// findHandler's walk: components with the role, or (role 0) those is() accepts.
+    static Object* findHandlerIn(Object* o, std::uint32_t role, bool (*is)(Component&));
 
     /// The object that holds the pointer's press, or nullptr.
     Object* pressTarget(int pointerId) const;
@@ -138,16 +140,8 @@ template <class H> constexpr std::uint32_t handlerRole() {
 } // namespace detail
 
 template <class H> Object* EventSystem::findHandler(Object* o) {
-    constexpr std::uint32_t role = detail::handlerRole<H>();
-    for (; o; o = o->parent())
-        for (std::size_t i = 0; i < o->componentCount(); ++i) {
-            Component& c = o->componentAt(i);
-            const bool is =
-                role ? (detail::widgetRoles(c) & role) != 0 : dynamic_cast<H*>(&c) != nullptr;
-            if (is && c.isActiveAndEnabled())
-                return o;
-        }
-    return nullptr;
+    return findHandlerIn(o, detail::handlerRole<H>(),
+                         [](Component& c) { return dynamic_cast<H*>(&c) != nullptr; });
 }
 
 } // namespace engine

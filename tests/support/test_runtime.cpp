@@ -30,8 +30,9 @@ TestRuntime::TestRuntime() : previousPersistent(engine::Application::persistentD
     engine::Log::setEcho(false);
     // A test that chose its own folder (the save-file tests) keeps it; otherwise the program's
     // default, the working folder, is swapped for this temporary one.
-    if (previousPersistent == ".")
+    if (previousPersistent == ".") {
         EXPECT_TRUE(engine::Application::setPersistentDataPath(persistent.path()));
+    }
 }
 
 TestRuntime::~TestRuntime() {

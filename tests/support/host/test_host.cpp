@@ -11,8 +11,9 @@ namespace {
 std::string swapPersistentFolder(const TempFolder& persistent) {
     std::string previous = engine::Application::persistentDataPath();
     engine::Log::setEcho(false);
-    if (previous == ".")
+    if (previous == ".") {
         EXPECT_TRUE(engine::Application::setPersistentDataPath(persistent.path()));
+    }
     return previous;
 }
 } // namespace
