@@ -27,7 +27,6 @@ TempFolder::~TempFolder() {
 }
 
 TestRuntime::TestRuntime() : previousPersistent(engine::Application::persistentDataPath()) {
-    engine::Log::setEcho(false);
     // A test that chose its own folder (the save-file tests) keeps it; otherwise the program's
     // default, the working folder, is swapped for this temporary one.
     if (previousPersistent == ".") {
@@ -36,7 +35,6 @@ TestRuntime::TestRuntime() : previousPersistent(engine::Application::persistentD
 }
 
 TestRuntime::~TestRuntime() {
-    engine::Log::setEcho(true);
     EXPECT_TRUE(engine::Application::setPersistentDataPath(previousPersistent));
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "quiet_log.hpp"
 
 namespace testing_support {
 
@@ -27,7 +28,7 @@ struct TestRuntime {
     TempFolder persistent;
     std::string previousPersistent;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(0.02);
-    engine::Log::Capture log;
+    QuietLog log;
     engine::Runtime runtime{clock};
 
     TestRuntime();

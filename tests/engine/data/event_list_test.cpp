@@ -322,14 +322,12 @@ TEST(Signal, CopiesHaveTheirOwnListeners) {
 }
 
 TEST(Signal, AListenerThatThrowsIsLoggedAndTheOthersRun) {
-    Log::Capture log;
-    Log::setEcho(false);
+    QuietLog log;
     Signal<> s;
     int after = 0;
     s.addListener([] { throw std::runtime_error("listener failed"); });
     s.addListener([&] { ++after; });
     s.invoke();
-    Log::setEcho(true);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(log.count(LogLevel::Error, "listener failed"), 1);
 }

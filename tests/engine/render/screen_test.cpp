@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "support/quiet_log.hpp"
 
 namespace {
 using namespace engine;
@@ -20,10 +21,8 @@ TEST(Screen, WithoutARenderSystemUsesTheValuesSet) {
 }
 
 TEST(Screen, CaptureWithoutARenderSystemWarns) {
-    Log::Capture log;
-    Log::setEcho(false);
+    QuietLog log;
     Screen::captureScreenshot("/tmp/never.png");
-    Log::setEcho(true);
     EXPECT_EQ(log.count(LogLevel::Warning, "/tmp/never.png"), 1);
 }
 

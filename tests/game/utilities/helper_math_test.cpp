@@ -12,7 +12,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/utilities/helper.hpp"
 #include "game/utilities/view_fit_hooks.hpp"
-#include "quiet_log.hpp"
+#include "support/quiet_log.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

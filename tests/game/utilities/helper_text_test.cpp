@@ -5,7 +5,7 @@
 
 #include "engine/core/object.hpp"
 #include "game/utilities/helper.hpp"
-#include "quiet_log.hpp"
+#include "support/quiet_log.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

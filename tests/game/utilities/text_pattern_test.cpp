@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/utilities/text_pattern.hpp"
-#include "quiet_log.hpp"
+#include "support/quiet_log.hpp"
 
 namespace {
 

@@ -10,7 +10,6 @@ namespace {
 // temporary folder.
 std::string swapPersistentFolder(const TempFolder& persistent) {
     std::string previous = engine::Application::persistentDataPath();
-    engine::Log::setEcho(false);
     if (previous == ".") {
         EXPECT_TRUE(engine::Application::setPersistentDataPath(persistent.path()));
     }
@@ -23,7 +22,6 @@ TestHost::TestHost(engine::HostOptions options)
       runtime(host.runtime()) {}
 
 TestHost::~TestHost() {
-    engine::Log::setEcho(true);
     EXPECT_TRUE(engine::Application::setPersistentDataPath(previousPersistent));
 }
 

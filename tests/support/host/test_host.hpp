@@ -13,8 +13,8 @@ namespace testing_support {
 
 struct TestHost {
     TempFolder persistent;
+    QuietLog log; // before the host: nothing it writes reaches stderr
     std::string previousPersistent;
-    engine::Log::Capture log;
     engine::Host host;
     engine::Runtime& runtime;
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "support/quiet_log.hpp"
 
 namespace {
 using namespace engine;
@@ -37,18 +38,12 @@ const Rgba8 kMagenta8{255, 0, 255, 255};
 // An offscreen back-end with the test pictures as its content folder and the log captured.
 struct OffscreenTest : testing::Test {
     std::string oldData = Application::dataPath();
-    Log::Capture log;
+    QuietLog log;
     OffscreenBackend backend{{200, 100}};
     DrawList list;
 
-    OffscreenTest() {
-        Log::setEcho(false);
-        Application::setDataPath(PENNANTIA_SOURCE_DIR "/tests/engine/render/data");
-    }
-    ~OffscreenTest() override {
-        Log::setEcho(true);
-        Application::setDataPath(oldData);
-    }
+    OffscreenTest() { Application::setDataPath(PENNANTIA_SOURCE_DIR "/tests/engine/render/data"); }
+    ~OffscreenTest() override { Application::setDataPath(oldData); }
     void frame(Color clear = kWhite) {
         backend.beginFrame(clear);
         backend.draw(list);

@@ -8,21 +8,16 @@
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "support/quiet_log.hpp"
 
 namespace {
 using namespace engine;
 
 // CTest runs with SDL_VIDEODRIVER=dummy, whose windows have a software framebuffer.
 struct WindowBackendTest : testing::Test {
-    Log::Capture log;
-    WindowBackendTest() {
-        Log::setEcho(false);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    ~WindowBackendTest() override {
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-        Log::setEcho(true);
-    }
+    QuietLog log;
+    WindowBackendTest() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+    ~WindowBackendTest() override { SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION); }
 };
 
 TEST_F(WindowBackendTest, OpensTheDefaultWindowAndDrawsIntoIt) {
