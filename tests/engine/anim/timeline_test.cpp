@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
+#include "support/case_name.hpp"
 #include "support/test_runtime.hpp"
 
 using namespace engine;
@@ -137,6 +139,10 @@ struct EndCase {
     double step;
     int framesToEnd; // c: the Animate phase of frame N + c turns it to Stopped
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.duration << " s at " << c.step << " s a frame";
+}
 
 class DirectorEndFrame : public DirectorTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -181,7 +187,12 @@ TEST_P(DirectorEndFrame, StopsInTheAnimatePhaseOfTheFrameThatReachesTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Cases, DirectorEndFrame,
                          ::testing::Values(EndCase{0.1f, 0.02, 5}, EndCase{1.0f, 0.02, 50},
                                            EndCase{1.0f, 0.25, 4}, EndCase{0.3f, 0.25, 2},
-                                           EndCase{1.5f, 0.02, 75}, EndCase{0.0f, 0.02, 0}));
+                                           EndCase{1.5f, 0.02, 75}, EndCase{0.0f, 0.02, 0}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return testing_support::caseName(
+                                 std::to_string(info.param.duration).substr(0, 4) + "s at " +
+                                 std::to_string(info.param.step).substr(0, 4) + "s a frame");
+                         });
 
 TEST_F(DirectorTest, PlayInsideAFrameCountsFromThatFrame) {
     // Started by a routine (before the Animate phase) of frame N, it does not advance in N.

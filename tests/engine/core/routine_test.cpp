@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -62,6 +63,10 @@ struct WaitCase {
     float timeScale;
     std::vector<std::int64_t> expectedFrames; // over frames 2..13
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -147,6 +152,10 @@ struct StopCase {
     const char* name;
     void (*stop)(Host&);
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineStopTest : public RoutineTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -321,6 +330,10 @@ struct LeaveCase {
     void (*leave)(Object&, std::unique_ptr<Object>& pool);
     std::size_t inlineSteps; // deactivation refuses the start: the object is inactive already
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineStartedWhileLeavingTest : public RoutineTest,
                                        public ::testing::WithParamInterface<LeaveCase> {};

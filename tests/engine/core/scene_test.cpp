@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -96,6 +97,10 @@ struct TreeChangeCase {
     std::vector<std::string> thisFrame;
     std::vector<std::string> nextFrame;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const TreeChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TreeChangeDuringWalkTest : public ::testing::TestWithParam<TreeChangeCase> {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct BreakCase {
     bool wrap;
     std::vector<std::string> lines;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineBreaking : public testing::TestWithParam<BreakCase> {};
 

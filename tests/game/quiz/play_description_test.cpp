@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/data/json.hpp"
+#include "support/case_name.hpp"
 
 namespace {
 
@@ -56,6 +58,10 @@ struct BrokenPlay {
     std::function<void(PlayDescription&)> breakIt;
     const char* expected; ///< a fragment of the problem reported
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const BrokenPlay& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PlayDescriptionProblems : public ::testing::TestWithParam<BrokenPlay> {};
 
@@ -160,7 +166,10 @@ const BrokenPlay kBrokenPlays[] = {
      "3 runs scored with 1 on base"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Broken, PlayDescriptionProblems, ::testing::ValuesIn(kBrokenPlays));
+INSTANTIATE_TEST_SUITE_P(Broken, PlayDescriptionProblems, ::testing::ValuesIn(kBrokenPlays),
+                         [](const ::testing::TestParamInfo<BrokenPlay>& info) {
+                             return testing_support::caseName(info.param.what);
+                         });
 
 TEST(PlayDescription, TheRightAnswerOutsideTheOptionsIsReported) {
     const auto problems = DoublePlayBall().Validate(kOptions, 5);

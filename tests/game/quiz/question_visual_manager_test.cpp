@@ -11,6 +11,7 @@
 #include "engine/data/scene_file.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "quiz_test_support.hpp"
+#include "support/case_name.hpp"
 #include "support/test_runtime.hpp"
 
 using Games::Pennantia::QuestionVisualManager;
@@ -158,7 +159,11 @@ TEST_P(IntroductionDelay, StartsHalfASecondOfRealTimeAfterTheScene) {
     engine::Time::setTimeScale(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, IntroductionDelay, ::testing::Values(1.0f, 0.25f, 3.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, IntroductionDelay, ::testing::Values(1.0f, 0.25f, 3.0f, 0.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return testing_support::caseName(
+                                 "scale " + std::to_string(info.param).substr(0, 4));
+                         });
 
 TEST_F(ProgressTest, TheIntroductionReportsItsEndOnce) {
     manager->SetCategoryData(QuizCategoryType::FirstBase);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -183,6 +184,10 @@ struct RefusedCase {
     QuizCategoryType asked;
     const char* message;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedDraw : public ::testing::TestWithParam<RefusedCase> {};
 
