@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
+    clang libclang-rt-dev clang-format
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
     libssl-dev nlohmann-json3-dev libpcre2-dev
     libgtest-dev libbenchmark-dev

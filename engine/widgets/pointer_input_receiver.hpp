@@ -25,7 +25,6 @@ public:
     void onPointerDown(const PointerEventData& data) override { onPointerDownEvent.invoke(data); }
     void onPointerUp(const PointerEventData& data) override { onPointerUpEvent.invoke(data); }
     void onPointerClick(const PointerEventData& data) override { onPointerClickEvent.invoke(data); }
-
 };
 
 } // namespace engine

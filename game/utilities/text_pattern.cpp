@@ -111,8 +111,8 @@ TextPattern::Outcome TextPattern::Search(std::string_view text) {
     // An empty view may have no storage; PCRE2 wants a real pointer even for no characters.
     static const char kEmpty[1] = "";
     const char* subject = text.empty() ? kEmpty : text.data();
-    const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject),
-                               text.size(), 0, 0, compiled_->matchData, compiled_->matchContext);
+    const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject), text.size(),
+                               0, 0, compiled_->matchData, compiled_->matchContext);
     if (rc >= 0)
         return Outcome::Match;
     switch (rc) {
