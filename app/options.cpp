@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/application.hpp"
+
 namespace app {
 namespace {
 // A whole decimal number in [low, high], nothing else.
@@ -22,6 +24,10 @@ std::optional<long long> parseNumber(const std::string& text, long long low, lon
 }
 } // namespace
 
+std::string versionLine() {
+    return "pennantia " + engine::Application::version() + "\n";
+}
+
 std::string usage() {
     return "Usage: pennantia [options]\n"
            "Pennantia: a baseball quiz.\n"
@@ -33,6 +39,7 @@ std::string usage() {
            "                        (default: the per-user preference folder)\n"
            "  --seed N              seed the random draw (0 to 4294967295)\n"
            "  --screenshot-dir DIR  save screenshots in DIR (the last frame at exit)\n"
+           "  --version             print the version and exit\n"
            "  --help                show this text\n";
 }
 
@@ -63,6 +70,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!noValue())
                 return out;
             o.help = true;
+        } else if (flag == "--version") {
+            if (!noValue())
+                return out;
+            o.version = true;
         } else if (flag == "--headless") {
             if (!noValue())
                 return out;

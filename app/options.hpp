@@ -19,6 +19,7 @@ struct Options {
     /// Where screenshots go; empty for none.
     std::string screenshotDir;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -33,5 +34,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 /// The --help text.
 std::string usage();
+/// "pennantia <version>", the version the splash screen shows, with a newline.
+std::string versionLine();
 
 } // namespace app

@@ -22,6 +22,10 @@ std::string findContentFolder() {
             const fs::path candidate = dir / "content";
             if (isContentFolder(candidate))
                 return fs::weakly_canonical(candidate, ec).string();
+            // An installed program: <prefix>/bin/pennantia with <prefix>/share/pennantia/content.
+            const fs::path installed = dir / "share" / "pennantia" / "content";
+            if (isContentFolder(installed))
+                return fs::weakly_canonical(installed, ec).string();
             const fs::path parent = dir.parent_path();
             if (parent == dir)
                 break;

@@ -3,10 +3,11 @@
 //
 // Content: the first folder named content/ that holds the game's font (fonts/DejaVuSans.ttf,
 // which every content folder ships) found next to the program or in a folder above it,
-// starting at the program's own folder. So a build tree inside the source tree and an installed
-// copy with content/ beside the program both work, and a build folder that happens to be
-// called "content" is passed over. Failing that, the source tree's content/ that the build
-// was configured with (PENNANTIA_CONTENT_DIR).
+// starting at the program's own folder; in each of those folders share/pennantia/content counts
+// too, so `cmake --install` output (<prefix>/bin and <prefix>/share/pennantia/content) works. So a
+// build tree inside the source tree, a copy with content/ beside the program and an installed
+// one all work, and a build folder that happens to be called "content" is passed over. Failing
+// that, the source tree's content/ that the build was configured with (PENNANTIA_CONTENT_DIR).
 #include <string>
 
 namespace app {
