@@ -9,6 +9,7 @@
 #include "engine/widgets/grid_layout_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/layout_group.hpp"
+#include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/slider.hpp"
@@ -58,6 +59,12 @@ void registerWidgetTypes() {
     TypeRegistry::registerOperation<Image>(
         "Image", "SetFillAmount",
         [](Image& i, const Arguments& a) { i.fillAmount = a.at(0).asFloat(); });
+
+    component<ParticleBurst>("ParticleBurst");
+    TypeRegistry::registerOperation<ParticleBurst>(
+        "ParticleBurst", "Play", [](ParticleBurst& p, const Arguments&) { p.play(); });
+    TypeRegistry::registerOperation<ParticleBurst>(
+        "ParticleBurst", "Stop", [](ParticleBurst& p, const Arguments&) { p.stop(); });
 
     component<Text>("Text");
     TypeRegistry::registerOperation<Text>(
