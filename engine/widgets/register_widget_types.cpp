@@ -12,6 +12,7 @@
 #include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"
 #include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/toggle.hpp"
@@ -86,6 +87,11 @@ void registerWidgetTypes() {
     interactable<Slider>("Slider");
     TypeRegistry::registerOperation<Slider>(
         "Slider", "SetValue", [](Slider& s, const Arguments& a) { s.setValue(a.at(0).asFloat()); });
+
+    component<ScrollView>("ScrollView");
+    TypeRegistry::registerOperation<ScrollView>(
+        "ScrollView", "SetScrollOffset",
+        [](ScrollView& s, const Arguments& a) { s.setScrollOffset(a.at(0).asFloat()); });
 
     component<PointerInputReceiver>("PointerInputReceiver");
     component<VerticalLayoutGroup>("VerticalLayoutGroup");
