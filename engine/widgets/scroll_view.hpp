@@ -17,7 +17,8 @@
 // element is released without a click and the content follows the finger. With inertia the
 // content glides on after the release, slowing to decelerationRate of its speed per second
 // and stopping at the bounds; a new press inside stops the glide. Scrolling runs on real
-// (unscaled) time, so it works while the game is paused.
+// (unscaled) time, so it works while the game is paused. Give the view's object a graphic (an
+// Image, transparent if need be) so that presses between the rows land inside the view.
 //
 // With fitContentHeight the content's height is kept to cover its active children (from its
 // top edge down to the lowest child's bottom edge, plus contentPaddingBottom), for lists whose

@@ -152,6 +152,11 @@ TEST(ScrollView, ClipsItsChildrenInTheDrawList) {
     EXPECT_LT(rects[10], pops[0]) << "every row inside the clip";
     EXPECT_GT(rects[11], pops[0]) << "a later sibling outside it";
 
+    // The back-end is handed the same clip.
+    const auto drawn = commandsOf<PushClipCommand>(w.backend.lastList());
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].rect, (Rect{240, 760, 600, 400}));
+
     // Switched off, the view clips nothing.
     w.view.setEnabled(false);
     EXPECT_EQ(commandsOf<PushClipCommand>(w.draw()).size(), 1u);
