@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/paths.hpp"
+#include "app/screenshot_watcher.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
@@ -99,7 +100,14 @@ int run(const Options& options) {
         fail(std::string("cannot open the first scene: ") + e.what());
         return 1;
     }
-    host.run(options.frames);
+    std::unique_ptr<ScreenshotWatcher> screenshots;
+    if (!options.screenshotDir.empty())
+        screenshots = std::make_unique<ScreenshotWatcher>(host.render(), options.screenshotDir);
+    host.run(options.frames, [&] {
+        if (screenshots)
+            screenshots->check();
+        return true;
+    });
 
     host.shutdown();
     if (!options.screenshotDir.empty()) {
