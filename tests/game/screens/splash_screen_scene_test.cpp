@@ -9,6 +9,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/scene_manager.hpp"
+#include "support/host/test_host.hpp"
 #include "support/screens_world.hpp"
 #include "support/test_runtime.hpp"
 
@@ -27,7 +28,7 @@ std::string bigScene(int objects) {
 
 struct Boot {
     screens_test::ShippedContent content;
-    testing_support::TestRuntime rt;
+    testing_support::TestHost rt;
     testing_support::TempFolder files;
     std::vector<std::string> previousBuild = engine::SceneManager::buildList();
 
@@ -41,14 +42,10 @@ struct Boot {
                 std::ofstream(build.back()) << *gameText;
         }
         engine::SceneManager::setBuildList(build);
-        engine::SceneManager::install(rt.runtime);
         rt.runtime.setScene(engine::loadScene("scenes/boot.json"));
         loader().fakeDelayDuration = fakeDelay; // before its first frame
     }
-    ~Boot() {
-        engine::SceneManager::uninstall(rt.runtime);
-        engine::SceneManager::setBuildList(previousBuild);
-    }
+    ~Boot() { engine::SceneManager::setBuildList(previousBuild); }
 
     bool inGame() { return rt.scene().find("GameRoot") != nullptr; }
     engine::Object& find(const std::string& path) { return *rt.scene().find(path); }

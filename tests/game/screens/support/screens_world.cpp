@@ -65,21 +65,21 @@ ShippedContent::~ShippedContent() {
 }
 
 ScreensWorld::ScreensWorld(const std::string& initScreen) {
-    world.rt.runtime.setScene(engine::loadSceneFromText(sceneText(initScreen), "screens.json"));
+    world.runtime.setScene(engine::loadSceneFromText(sceneText(initScreen), "screens.json"));
     step();
 }
 
 ScreensWorld::~ScreensWorld() = default;
 
 engine::Object& ScreensWorld::find(const std::string& path) const {
-    engine::Object* o = const_cast<widget_test::WidgetWorld&>(world).scene().find(path);
+    engine::Object* o = world.runtime.scene().find(path);
     if (!o)
         throw std::runtime_error("no object at " + path);
     return *o;
 }
 
 engine::TapResult ScreensWorld::tap(const std::string& path) {
-    return world.events.tap(get<engine::RectTransform>(path));
+    return world.host.events().tap(get<engine::RectTransform>(path));
 }
 
 Games::UI::ViewController& ScreensWorld::controller() const {

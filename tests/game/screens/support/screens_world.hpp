@@ -4,13 +4,12 @@
 // at what the menu side asks of them, not at what they do.
 #include <string>
 
-#include "engine/audio/audio_output.hpp"
 #include "engine/core/object.hpp"
 #include "engine/widgets/event_system.hpp"
 #include "engine/widgets/rect_transform.hpp"
-#include "engine/widgets/support/widget_world.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/ui/view_controller.hpp"
+#include "support/host/test_host.hpp"
 
 namespace screens_test {
 
@@ -29,15 +28,14 @@ inline int frames(float seconds) {
 
 struct ScreensWorld {
     ShippedContent content;
-    widget_test::WidgetWorld world;
-    engine::AudioOutput audio{world.rt.runtime, engine::AudioOutput::Device::Null};
+    testing_support::TestHost world;
 
     /// Loads the scene and runs its first frame (the view controller shows initScreen).
     explicit ScreensWorld(const std::string& initScreen = "MainMenuScreen");
     ~ScreensWorld();
 
     engine::Scene& scene() { return world.scene(); }
-    void step(int frames = 1) { world.rt.step(frames); }
+    void step(int frames = 1) { world.step(frames); }
 
     engine::Object& find(const std::string& path) const;
     template <class T> T& get(const std::string& path) const {
