@@ -9,6 +9,7 @@
 #include "game/persistence/register_persistence_types.hpp"
 #include "game/quiz/register_quiz_types.hpp"
 #include "game/quiz/register_sound_types.hpp"
+#include "game/screens/register_quiz_screen_types.hpp"
 #include "game/ui/register_ui_types.hpp"
 #include "game/utilities/register_utility_types.hpp"
 
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     Games::Pennantia::RegisterSoundTypes();
     Games::Data::RegisterPersistenceTypes();
     Games::UI::RegisterUITypes();
+    Games::UI::RegisterQuizScreenTypes();
     RegisterUtilityTypes();
 }
 
