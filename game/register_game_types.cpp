@@ -5,6 +5,7 @@
 #include "game/quiz/register_quiz_types.hpp"
 #include "game/quiz/register_sound_types.hpp"
 #include "game/screens/register_menu_screen_types.hpp"
+#include "game/screens/register_quiz_screen_types.hpp"
 #include "game/ui/register_ui_types.hpp"
 #include "game/utilities/register_utility_types.hpp"
 
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     Games::Data::RegisterPersistenceTypes();
     Games::UI::RegisterUITypes();
     Games::UI::RegisterMenuScreenTypes();
+    Games::UI::RegisterQuizScreenTypes();
     RegisterUtilityTypes();
 }
 
