@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/host/host.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/sdl/offscreen_backend.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
@@ -18,6 +20,7 @@
 #include "engine/widgets/grid_layout_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/layout_group.hpp"
+#include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/text.hpp"
 
 namespace {
@@ -156,5 +159,48 @@ void BM_TapButton(benchmark::State& state) {
     state.counters["clicks"] = s.clicks;
 }
 BENCHMARK(BM_TapButton);
+
+// One frame of the won screen's confetti: 80 pieces moved and drawn, on the null back-end
+// (the component's own cost: simulation and draw list) and on the offscreen one (with the
+// software renderer's pixels, 540 x 960). The burst is made to last for ever so that every
+// frame has all 80 pieces in flight.
+template <class Backend> struct Confetti {
+    std::unique_ptr<Runtime> runtime;
+    Backend backend{{540, 960}};
+    std::unique_ptr<RenderSystem> render;
+    ParticleBurst* burst = nullptr;
+
+    Confetti() {
+        Log::setEcho(false);
+        Application::setDataPath(PENNANTIA_CONTENT_DIR);
+        runtime = std::make_unique<Runtime>(std::make_shared<ManualClock>(0.02));
+        render = std::make_unique<RenderSystem>(*runtime, backend);
+        Object& root = runtime->scene().createObject("Won");
+        root.addComponent<RectTransform>();
+        root.addComponent<Canvas>();
+        Object& o = runtime->scene().createObject("Confetti", &root);
+        auto& rt = o.addComponent<RectTransform>();
+        rt.setSizeDelta({600, 40});
+        burst = &o.addComponent<ParticleBurst>();
+        burst->sprites = {"sprites/ui/confetti_0.svg", "sprites/ui/confetti_1.svg",
+                          "sprites/ui/confetti_2.svg", "sprites/ui/confetti_3.svg"};
+        burst->count = 80;
+        burst->duration = 1e9f;
+        burst->gravity = 0; // keep the pieces on screen
+        burst->drag = 3;
+        burst->play();
+        runtime->steps(10); // pieces spread out; sprites rasterised
+    }
+};
+
+template <class Backend> void BM_ConfettiFrame(benchmark::State& state) {
+    Confetti<Backend> c;
+    for (auto _ : state)
+        c.runtime->step();
+    state.counters["pieces"] = c.burst->aliveCount();
+    state.counters["commands"] = static_cast<double>(c.render->drawList().size());
+}
+BENCHMARK_TEMPLATE(BM_ConfettiFrame, NullBackend);
+BENCHMARK_TEMPLATE(BM_ConfettiFrame, OffscreenBackend);
 
 } // namespace
