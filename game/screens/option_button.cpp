@@ -15,10 +15,14 @@ void OptionButton::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "defaultSprite", defaultSprite);
     engine::field(v, "rightIcon", rightIcon);
     engine::field(v, "wrongIcon", wrongIcon);
+    engine::field(v, "markedLabelColor", markedLabelColor);
+    engine::field(v, "defaultLabelColor", defaultLabelColor);
 }
 
 void OptionButton::onEnable() {
     defaultSprite = optionImage->sprite;
+    if (engine::Text* label = optionText.tryGet())
+        defaultLabelColor = label->color;
 }
 
 void OptionButton::SetOptionData(const std::string& text, std::int32_t optionIndex) {
@@ -38,24 +42,26 @@ void OptionButton::SetButtonCallback(OptionSelected onOptionSelected) {
 
 void OptionButton::ShowCorrectAnswerSprite() {
     optionImage->sprite = correctAnswerSprite;
-    ShowIcons(true, false);
+    ShowMarks(true, false);
 }
 
 void OptionButton::ShowWrongAnswerSprite() {
     optionImage->sprite = wrongAnswerSprite;
-    ShowIcons(false, true);
+    ShowMarks(false, true);
 }
 
 void OptionButton::ShowDefaultSprite() {
     optionImage->sprite = defaultSprite;
-    ShowIcons(false, false);
+    ShowMarks(false, false);
 }
 
 void OptionButton::ToggleOptionButtonInteractable(bool interactable) {
     optionButton->setInteractable(interactable);
 }
 
-void OptionButton::ShowIcons(bool right, bool wrong) {
+void OptionButton::ShowMarks(bool right, bool wrong) {
+    if (engine::Text* label = optionText.tryGet())
+        label->color = right || wrong ? markedLabelColor : defaultLabelColor;
     if (engine::Image* icon = rightIcon.tryGet())
         icon->object().setActive(right);
     if (engine::Image* icon = wrongIcon.tryGet())

@@ -2,9 +2,11 @@
 // One answer button of the quiz screen, made from a template once per option. It shows the
 // option's text, reports presses with its option index, and has three looks: normal, marked
 // right and marked wrong. The looks swap the background picture; the right and wrong looks
-// also show an icon (a check, a cross) so the verdict never rests on colour alone.
+// also show an icon (a check, a cross) so the verdict never rests on colour alone, and give the
+// label markedLabelColor so it reads on the marked pictures.
 //
-// The normal look is whatever picture the background shows when the component is enabled.
+// The normal look is whatever picture the background shows, with whatever colour the label
+// has, when the component is enabled.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +39,10 @@ public:
     /// Icons shown with the right and wrong looks; either may be left out.
     engine::Ref<engine::Image> rightIcon;
     engine::Ref<engine::Image> wrongIcon;
+    /// The label's colour in the right and wrong looks.
+    engine::Color markedLabelColor{1, 1, 1, 1};
+    /// The label's colour in the normal look, taken when the component is enabled.
+    engine::Color defaultLabelColor{1, 1, 1, 1};
 
     std::int32_t CurrentOptionIndex() const { return currentOptionIndex; }
 
@@ -56,8 +62,8 @@ public:
     std::string typeName() const override { return "OptionButton"; }
 
 private:
-    /// Shows at most one of the icons (none for the normal look).
-    void ShowIcons(bool right, bool wrong);
+    /// Shows at most one of the icons (none for the normal look) and the label's colour.
+    void ShowMarks(bool right, bool wrong);
 };
 
 } // namespace Games::Pennantia

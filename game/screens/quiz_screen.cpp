@@ -195,9 +195,7 @@ void QuizScreen::OnQuestionsCompleted() {
 
 void QuizScreen::OnOptionSelected(OptionButton& selectedOptionButton, std::int32_t optionIndex) {
     ToggleOptionsInteraction(false);
-    if (currentQuestionData == nullptr)
-        throw engine::MissingReferenceError("an answer was pressed with no question on screen");
-    if (optionIndex == currentQuestionData->correctAnswerIndex) {
+    if (optionIndex == CurrentQuestion().correctAnswerIndex) {
         PlaySFX(AudioType::CorrectAnswer);
         Quiz().OnCorrectlyAnswered();
         selectedOptionButton.ShowCorrectAnswerSprite();
@@ -244,8 +242,9 @@ QuizScreen::ShowCorrectAnswerCooldown(engine::Ref<OptionButton> selectedOptionBu
 }
 
 void QuizScreen::ShowCorrectAnswerSprite() {
+    const std::int32_t right = CurrentQuestion().correctAnswerIndex;
     for (const engine::Ref<OptionButton>& button : generatedOptions) {
-        if (button->CurrentOptionIndex() == currentQuestionData->correctAnswerIndex) {
+        if (button->CurrentOptionIndex() == right) {
             button->ShowCorrectAnswerSprite();
             return;
         }
@@ -266,6 +265,12 @@ void QuizScreen::OnQuitClicked() {
 }
 
 // -- Additions
+
+Games::Pennantia::Data::QuestionData& QuizScreen::CurrentQuestion() const {
+    if (currentQuestionData == nullptr)
+        throw engine::MissingReferenceError("the quiz screen has no question on screen");
+    return *currentQuestionData;
+}
 
 void QuizScreen::StopEarlierQuizSteps() {
     stopAllRoutines();

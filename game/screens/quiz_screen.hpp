@@ -124,6 +124,8 @@ public:
 private:
     /// Destroys the buttons on screen and makes one per text of options.
     void BuildOptions(const std::vector<std::string>& options);
+    /// The question on screen; throws MissingReferenceError before the first one.
+    Games::Pennantia::Data::QuestionData& CurrentQuestion() const;
     /// Stops the steps left from an earlier quiz; banner and explanation hidden, panel in place.
     void StopEarlierQuizSteps();
     /// The explanation of the question on screen, shown (when there is one and a label for it).

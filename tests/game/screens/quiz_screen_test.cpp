@@ -329,3 +329,28 @@ TEST_F(QuizScreenTest, ANewQuizStartedWhileAStepOfTheOldOneIsPendingStartsClean)
 
 } // namespace
 } // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+TEST_F(QuizScreenTest, AnOptionWithNoSceneEndsTheChainWithTheButtonsLocked) {
+    w.startQuiz(QuizCategoryType::FirstBase);
+    ASSERT_TRUE(w.waitForAnswers());
+    // A fourth option the question's scene has no answer scene for.
+    w.quiz().GetCurrentOptionsData().push_back("FirstBase D");
+    w.quizScreen().CreateOptions();
+    w.quizScreen().ToggleOptionsInteraction(true);
+    w.step();
+    ASSERT_EQ(w.tapOption(3), TapResult::Clicked);
+    w.step(frames(1.0) + 1);
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error), 1) << w.rt.log.text();
+    w.step(frames(5.0));
+    EXPECT_EQ(w.quizScreen().questionNumberText->text, "QUESTION 1") << "the quiz goes no further";
+    EXPECT_EQ(w.current(), ScreenName::QuizScreen);
+    for (const auto& b : w.options())
+        EXPECT_FALSE(b->optionButton->isInteractable());
+    EXPECT_FALSE(w.clock().IsRunning());
+}
+
+} // namespace
+} // namespace screens_test

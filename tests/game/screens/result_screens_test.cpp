@@ -7,6 +7,8 @@
 
 #include "engine/core/object.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/particle_burst.hpp"
+#include "engine/widgets/scroll_view.hpp"
 #include "game/screens/score_text.hpp"
 #include "game/screens/support/screen_world.hpp"
 #include "game/utilities/utility.hpp"
@@ -82,6 +84,11 @@ TEST_F(ResultScreensTest, EveryAnswerRightWinsWithTheScoreTheTimeAndANewBest) {
     EXPECT_FALSE(confettiOn());
     w.step();
     EXPECT_TRUE(confettiOn());
+    for (const auto* side : {&won.confettiLeftParticle, &won.confettiRightParticle}) {
+        const auto* burst = (*side)->getComponent<engine::ParticleBurst>();
+        ASSERT_NE(burst, nullptr);
+        EXPECT_GT(burst->aliveCount(), 0) << "switching it on throws the confetti";
+    }
 
     // Home: a click, the main menu, the confetti off.
     w.heard();
@@ -190,14 +197,19 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
     ASSERT_EQ(w.tap(homeButton(lost)), TapResult::Clicked);
     EXPECT_EQ(w.heard(), (Kinds{AudioType::ButtonClick}));
     EXPECT_EQ(w.current(), ScreenName::MainMenuScreen);
-    play(QuizCategoryType::FirstBase, "WWR", 1);
-    EXPECT_EQ(lost.gameLostResultText->text, "01/03");
-    EXPECT_EQ(lost.reviewEntries.size(), 2u);
+    play(QuizCategoryType::FirstBase, "WWW", 1);
+    EXPECT_EQ(lost.gameLostResultText->text, "00/03");
+    EXPECT_EQ(lost.reviewEntries.size(), 3u);
     w.step();
     std::size_t live = 0;
     for (std::size_t i = 0; i < lost.reviewContent->object().childCount(); ++i)
         live += lost.reviewContent->object().child(i).destroyPending() ? 0 : 1;
-    EXPECT_EQ(live, 2u);
+    EXPECT_EQ(live, 3u);
+    // Three rows are taller than the list's window: it scrolls to the last one.
+    auto* scroll =
+        lost.object().find("Content/Safe/ReviewScroll")->getComponent<engine::ScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->maxScrollOffset(), 0);
     EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error), 0) << w.rt.log.text();
 }
 

@@ -207,13 +207,17 @@ std::string ScreenWorld::look(const OptionButton& button) {
     const std::string& sprite = button.optionImage->sprite;
     const bool check = button.rightIcon->object().activeSelf();
     const bool cross = button.wrongIcon->object().activeSelf();
-    if (sprite == button.correctAnswerSprite && check && !cross)
+    const engine::Color label = button.optionText->color;
+    const bool marked = label == button.markedLabelColor && !(label == button.defaultLabelColor);
+    const bool plain = label == button.defaultLabelColor && !(label == button.markedLabelColor);
+    if (sprite == button.correctAnswerSprite && check && !cross && marked)
         return "right";
-    if (sprite == button.wrongAnswerSprite && cross && !check)
+    if (sprite == button.wrongAnswerSprite && cross && !check && marked)
         return "wrong";
-    if (sprite == button.defaultSprite && !check && !cross)
+    if (sprite == button.defaultSprite && !check && !cross && plain)
         return "normal";
-    return "mixed (" + sprite + (check ? ", check" : "") + (cross ? ", cross" : "") + ")";
+    return "mixed (" + sprite + (check ? ", check" : "") + (cross ? ", cross" : "") +
+           (marked ? ", marked label" : "") + ")";
 }
 
 bool ScreenWorld::bannerShown() {

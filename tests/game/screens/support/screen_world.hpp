@@ -101,7 +101,7 @@ struct ScreenWorld {
     }
 
     // -- Looks
-    /// "normal", "right" or "wrong": the button's picture, checked against its icons.
+    /// "normal", "right" or "wrong": the button's picture, checked against its icons and label.
     std::string look(const OptionButton& button);
     bool bannerShown();
     bool explanationShown();
