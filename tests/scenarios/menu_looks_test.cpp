@@ -116,7 +116,7 @@ TEST_P(MenuLooks, EachScreenPaintsWhatItShouldWhereItShould) {
                             {"the board under the rows", 150, 1215, kChalk}});
 
     ViewController::Instance->ShowPopup(Games::UI::PopupName::QuitPopUp);
-    s.run.step(2);
+    s.run.step(12); // the panel pops in
     s.check("quit_popup", {{"the popup's panel", 120, 960, kChalk},
                            {"the page under the overlay", 40, 1215, kDimChalk}});
 }

@@ -53,6 +53,7 @@ TEST_P(QuitPopUpCloses, EndsTheQuizOnlyOnYes) {
     }
     EXPECT_EQ(w.clicksPlaying() - before, c.clicks);
     EXPECT_FALSE(popup.isActive);
+    w.step(); // closing has no animation: the canvas goes off with the next frame
     EXPECT_FALSE(popup.canvas->enabled());
     EXPECT_EQ(quiz.isQuizRunning, c.quizRunsOn);
     EXPECT_EQ(w.current(), c.screenAfter);
@@ -85,8 +86,10 @@ TEST(SettingsPopup, OpensAndClosesLikeAnyPopup) {
     EXPECT_FALSE(popup.canvas->enabled()) << "popups start closed";
     w.controller().ShowPopup(PopupName::SettingsPopup);
     EXPECT_TRUE(popup.canvas->enabled());
+    w.step(10); // the panel pops in
     ASSERT_EQ(w.tap("SettingsPopup/Frame/Panel/CloseButton"), engine::TapResult::Clicked);
     EXPECT_FALSE(popup.isActive);
+    w.step();
     EXPECT_FALSE(popup.canvas->enabled());
 }
 
