@@ -12,7 +12,6 @@
 #include "engine/host/host.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/sdl/offscreen_backend.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
@@ -164,21 +163,21 @@ BENCHMARK(BM_TapButton);
 // (the component's own cost: simulation and draw list) and on the offscreen one (with the
 // software renderer's pixels, 540 x 960). The burst is made to last for ever so that every
 // frame has all 80 pieces in flight.
-template <class Backend> struct Confetti {
-    std::unique_ptr<Runtime> runtime;
-    Backend backend{{540, 960}};
-    std::unique_ptr<RenderSystem> render;
+struct Confetti {
+    std::unique_ptr<Host> host;
     ParticleBurst* burst = nullptr;
 
-    Confetti() {
+    explicit Confetti(Display display) {
         Log::setEcho(false);
         Application::setDataPath(PENNANTIA_CONTENT_DIR);
-        runtime = std::make_unique<Runtime>(std::make_shared<ManualClock>(0.02));
-        render = std::make_unique<RenderSystem>(*runtime, backend);
-        Object& root = runtime->scene().createObject("Won");
+        HostOptions options;
+        options.display = display;
+        options.size = {540, 960};
+        host = std::make_unique<Host>(options);
+        Object& root = host->scene().createObject("Won");
         root.addComponent<RectTransform>();
         root.addComponent<Canvas>();
-        Object& o = runtime->scene().createObject("Confetti", &root);
+        Object& o = host->scene().createObject("Confetti", &root);
         auto& rt = o.addComponent<RectTransform>();
         rt.setSizeDelta({600, 40});
         burst = &o.addComponent<ParticleBurst>();
@@ -189,18 +188,18 @@ template <class Backend> struct Confetti {
         burst->gravity = 0; // keep the pieces on screen
         burst->drag = 3;
         burst->play();
-        runtime->steps(10); // pieces spread out; sprites rasterised
+        host->frames(10); // pieces spread out; sprites rasterised
     }
 };
 
-template <class Backend> void BM_ConfettiFrame(benchmark::State& state) {
-    Confetti<Backend> c;
+void BM_ConfettiFrame(benchmark::State& state, Display display) {
+    Confetti c(display);
     for (auto _ : state)
-        c.runtime->step();
+        c.host->frame();
     state.counters["pieces"] = c.burst->aliveCount();
-    state.counters["commands"] = static_cast<double>(c.render->drawList().size());
+    state.counters["commands"] = static_cast<double>(c.host->render().drawList().size());
 }
-BENCHMARK_TEMPLATE(BM_ConfettiFrame, NullBackend);
-BENCHMARK_TEMPLATE(BM_ConfettiFrame, OffscreenBackend);
+BENCHMARK_CAPTURE(BM_ConfettiFrame, null, Display::Null);
+BENCHMARK_CAPTURE(BM_ConfettiFrame, offscreen, Display::Offscreen);
 
 } // namespace

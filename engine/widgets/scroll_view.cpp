@@ -102,8 +102,13 @@ std::optional<Vec2> ScrollView::localPoint(Vec2 window) const {
 }
 
 void ScrollView::onScrollBegin(const PointerEventData& data) {
-    if (tracking_)
-        return; // one finger scrolls at a time
+    // One finger scrolls at a time; a press the event system no longer holds (it forgot its
+    // presses) does not count.
+    if (tracking_ && data.pointerId != pointerId_) {
+        const EventSystem* events = EventSystem::find();
+        if (events && events->isCaptured(pointerId_))
+            return;
+    }
     tracking_ = true;
     dragging_ = false;
     pointerId_ = data.pointerId;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.hpp"
+#include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/register_widget_types.hpp"
@@ -131,6 +132,37 @@ TEST(ParticleBurst, BurstsAgainEachTimeItsObjectIsActivated) {
     EXPECT_EQ(w.burst.aliveCount(), 12);
     TypeRegistry::invoke(w.area.object(), "ParticleBurst", "Stop", {});
     EXPECT_TRUE(w.sprites().empty());
+}
+
+TEST(ParticleBurst, ASceneFileSetsEveryField) {
+    registerWidgetTypes();
+    WidgetWorld w;
+    w.rt.runtime.setScene(loadSceneFromText(R"({"objects": [
+      {"name": "Won", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+       "children": [{"name": "Confetti", "components": [
+         {"type": "RectTransform", "sizeDelta": [600, 40]},
+         {"type": "ParticleBurst", "sprites": ["sprites/ui/confetti_2.svg"], "count": 30,
+          "duration": 2, "gravity": 900, "speed": 1200, "spin": 90, "fade": 0.5,
+          "playOnEnable": true, "angle": 270, "spread": 20, "size": 50, "drag": 0}]}]}]})",
+                                            "won scene"));
+    ASSERT_EQ(w.rt.log.count(LogLevel::Warning) + w.rt.log.count(LogLevel::Error), 0)
+        << w.rt.log.text();
+    const ParticleBurst* p = w.scene().find("Won/Confetti")->getComponent<ParticleBurst>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->sprites, std::vector<std::string>{"sprites/ui/confetti_2.svg"});
+    EXPECT_EQ(p->count, 30);
+    EXPECT_FLOAT_EQ(p->duration, 2);
+    EXPECT_FLOAT_EQ(p->gravity, 900);
+    EXPECT_FLOAT_EQ(p->speed, 1200);
+    EXPECT_FLOAT_EQ(p->spin, 90);
+    EXPECT_FLOAT_EQ(p->fade, 0.5f);
+    EXPECT_FLOAT_EQ(p->angle, 270);
+    EXPECT_FLOAT_EQ(p->spread, 20);
+    EXPECT_FLOAT_EQ(p->size, 50);
+    EXPECT_FLOAT_EQ(p->drag, 0);
+    EXPECT_FALSE(p->raycastTarget);
+    // Loaded active, it burst with the loaded budget.
+    EXPECT_EQ(p->aliveCount(), 30);
 }
 
 TEST(ParticleBurst, ASeedRepeatsTheBurstExactly) {

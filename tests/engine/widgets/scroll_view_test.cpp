@@ -74,6 +74,26 @@ TEST(ScrollView, DragsTheContentWithinItsBounds) {
     }
 }
 
+TEST(ScrollView, OneFingerScrollsAtATime) {
+    ScrollWorld w;
+    w.view.inertia = false;
+    const Vec2 at = ScrollWorld::rowCentre(1);
+    w.down(at, 1);
+    w.move(at - Vec2{0, 30}, 1);
+    w.down(at, 2); // a second finger is ignored while the first holds its press
+    w.move(at - Vec2{0, 300}, 2);
+    w.move(at - Vec2{0, 130}, 1);
+    EXPECT_NEAR(w.view.scrollOffset(), 100, 1e-3f);
+    w.up(at, 2);
+    w.up(at - Vec2{0, 130}, 1);
+
+    // A press the event system dropped without an end does not block the next one.
+    w.down(at, 3);
+    w.events.reset();
+    w.drag(at, -124);
+    EXPECT_NEAR(w.view.scrollOffset(), 200, 1e-3f);
+}
+
 TEST(ScrollView, KeepsContentInBoundsWhenItChangesSize) {
     ScrollWorld w;
     w.view.setScrollOffset(600);
