@@ -70,7 +70,8 @@ void QuizLoseResultScreen::ListWrongAnswers() {
         if (auto* row = made.getComponent<engine::RectTransform>())
             height += row->sizeDelta().y;
     }
-    // Tall enough for every row, so the scroll view can reach the last one.
+    // From the top, and tall enough for every row so the scroll view can reach the last one.
+    content->setAnchoredPosition({content->anchoredPosition().x, 0});
     if (auto* layout = content->object().getComponent<engine::LinearLayoutGroup>()) {
         const engine::Padding padding = layout->padding();
         height += padding.top + padding.bottom;

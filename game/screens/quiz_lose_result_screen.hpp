@@ -30,7 +30,8 @@ public:
     void Hide() override;
     void OnHomeButtonClicked();
     void SetFinalScore();
-    /// Replaces the review rows by one per wrong answer of the quiz just ended.
+    /// Replaces the review rows by one per wrong answer of the quiz just ended, scrolled to the
+    /// first.
     void ListWrongAnswers();
 
     void visitFields(engine::FieldVisitor& v) override;

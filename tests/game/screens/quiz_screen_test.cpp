@@ -203,11 +203,13 @@ TEST_F(QuizScreenTest, TheClockShowsTheStopwatchEveryFrameWhileShown) {
     EXPECT_EQ(clockText(), Utility::GetFormattedTimeString(w.clock().GetElapsedTime()));
     EXPECT_EQ(clockText(), "00:02");
     // The quit popup lies over the screen and leaves the clock running.
+    w.heard();
     ASSERT_EQ(w.tap(*w.quizScreen()
                          .object()
                          .find("Content/Safe/TopBar/QuitButton")
                          ->getComponent<engine::Button>()),
               TapResult::Clicked);
+    EXPECT_EQ(w.heard(), (Kinds{AudioType::ButtonClick}));
     EXPECT_TRUE(w.views().popups[0].popup->isActive);
     EXPECT_TRUE(w.rt.log.contains("QuitPopUp"));
     const float open = w.clock().GetElapsedTime();

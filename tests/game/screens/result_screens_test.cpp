@@ -210,6 +210,15 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
         lost.object().find("Content/Safe/ReviewScroll")->getComponent<engine::ScrollView>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->maxScrollOffset(), 0);
+
+    // Scrolled down, then shown again after another lost quiz: back at the first row.
+    scroll->setScrollOffset(scroll->maxScrollOffset());
+    w.step();
+    ASSERT_GT(scroll->scrollOffset(), 0);
+    w.quitToMenu();
+    play(QuizCategoryType::ThirdBase, "WWW", 1);
+    w.step();
+    EXPECT_EQ(scroll->scrollOffset(), 0);
     EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error), 0) << w.rt.log.text();
 }
 
