@@ -19,6 +19,7 @@
 #include "game/persistence/save_game_data.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
+#include "support/file_permissions.hpp"
 #include "support/test_runtime.hpp"
 
 using Games::Data::DataEncoder;
@@ -257,6 +258,52 @@ TEST_F(SavedDataHandlerTest, AnUnreadableFileAtCreationKeepsTheAuthoredStateAndI
         EXPECT_EQ(SaveGameData::Load(SaveData{}, password), record(true, {9}));
         EXPECT_EQ(SaveTestFolder::read(copy), bytes);
     }
+}
+
+TEST_F(SavedDataHandlerTest, ADeeplyNestedFileIsKeptAsideAndTheStoreStartsOnTheDefaults) {
+    // About 100 KB of brackets: deep enough to exhaust the stack of a reader that recurses.
+    const std::string deep = DataEncoder::EncryptThis(
+        R"({"playerStats":)" + std::string(100000, '[') + std::string(100000, ']') + "}", password);
+    SaveTestFolder::write(folder.savePath(), deep);
+    SavedDataHandler& h = create();
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "nested more than"), 1) << rt.log.text();
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath() + ".unreadable-1"), deep);
+    EXPECT_EQ(h._saveData, record(false, {})) << "the live record is the default one";
+    EXPECT_EQ(timesOf(stats()), authoredTimes);
+    rt.step(); // the game goes on
+    stats().SaveTimingToCategory(20, QuizCategoryType::FirstBase);
+    focus(false);
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[20,40,50,60,70]})");
+}
+
+TEST_F(SavedDataHandlerTest, AFileThatCannotBeReadSurvivesAWholeSessionUntouched) {
+    writeSave(record(true, {11, 22, 33, 44, 55}));
+    const std::string bytes = saveBytes();
+    {
+        testing_support::UnreadableFile unreadable(folder.savePath(), folder.data());
+        if (!unreadable.engaged())
+            GTEST_SKIP() << "cannot make a file unreadable here";
+        SavedDataHandler& h = create();
+        EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "SavedDataHandler.awake"), 1)
+            << rt.log.text();
+        EXPECT_EQ(h._saveData, record(false, {}));
+        // A session: a won quiz, the phone put away and taken out twice, then quit.
+        stats().SaveTimingToCategory(15, QuizCategoryType::SecondBase);
+        focus(false);
+        focus(true);
+        focus(false);
+        rt.runtime.notifyQuit();
+        EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "Nothing will be saved"), 1)
+            << rt.log.text();
+        unreadable.restore();
+        EXPECT_EQ(saveBytes(), bytes) << "not a byte changed";
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"GameData.dat"});
+    }
+    // Readable again: the next save keeps the player's file aside, then writes.
+    focus(false);
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath() + ".unreadable-1"), bytes);
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password).playerStats,
+              (std::vector<float>{30, 15, 50, 60, 70}));
 }
 
 // -- Unwritable folders
