@@ -2,7 +2,9 @@
 // focus changes, reset, quit, and every way a save file can be unreadable or unwritable.
 #include "game/persistence/saved_data_handler.hpp"
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "game/persistence/data_encoder.hpp"
 #include "game/persistence/register_persistence_types.hpp"
 #include "game/persistence/save_game_data.hpp"
+#include "game/persistence/save_password.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 #include "support/file_permissions.hpp"
@@ -373,6 +376,55 @@ TEST_F(SavedDataHandlerTest, TheAuthoredManagerTemplateIsWiredToTheSharedBestTim
     EXPECT_EQ(shared->categoryStats[0].categoryName, "First Base");
     EXPECT_FALSE(rt.log.contains(authored->password));
     EXPECT_EQ(errors(), 0) << rt.log.text();
+    engine::Application::setDataPath(dataPath);
+}
+
+// Restores the environment variable of the save password when it goes.
+class PasswordVariable {
+public:
+    PasswordVariable() {
+        if (const char* v = std::getenv(Games::Data::SavePasswordVariable))
+            previous_ = v;
+    }
+    ~PasswordVariable() {
+        if (previous_)
+            ::setenv(Games::Data::SavePasswordVariable, previous_->c_str(), 1);
+        else
+            ::unsetenv(Games::Data::SavePasswordVariable);
+    }
+    void set(const char* value) { ::setenv(Games::Data::SavePasswordVariable, value, 1); }
+    void unset() { ::unsetenv(Games::Data::SavePasswordVariable); }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST_F(SavedDataHandlerTest, ThePasswordIsASettingAndFilesOfEarlierBuildsStillOpen) {
+    PasswordVariable variable;
+    variable.unset();
+    const std::string dataPath = engine::Application::dataPath();
+    engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
+    Games::Data::RegisterPersistenceTypes();
+    auto manager = engine::loadTemplate("templates/managers/saved_data_handler.json");
+    EXPECT_EQ(manager->root().getComponent<SavedDataHandler>()->password,
+              Games::Data::ConfiguredSavePassword())
+        << "the template holds no password of its own";
+
+    // A save file as earlier builds wrote it, when the password was part of the template.
+    // (Holds for builds with the default password setting.)
+    SaveTestFolder::write(folder.savePath(), "UR275Q09PkBRhDgs3JAAAXM3mtThrunz0XCldqAF31z23MVQM9C5"
+                                             "QhQZr7/UVyqWOHJpq2F9GIonlyWacDuh+w==");
+    engine::Object& made = engine::instantiate(*manager);
+    EXPECT_EQ(made.getComponent<SavedDataHandler>()->_saveData,
+              record(false, {61.5f, 0, 47.25f, 0, 0}));
+    EXPECT_EQ(errors(), 0) << rt.log.text();
+
+    variable.set("from the environment");
+    EXPECT_EQ(Games::Data::ConfiguredSavePassword(), "from the environment");
+    SavedDataHandler fresh;
+    EXPECT_EQ(fresh.password, "from the environment");
+    variable.set("");
+    EXPECT_EQ(Games::Data::ConfiguredSavePassword(), "") << "an empty password is a password";
     engine::Application::setDataPath(dataPath);
 }
 
