@@ -168,36 +168,58 @@ Object* EventSystem::route(const PointerEvent& event) {
     return nullptr;
 }
 
-TapResult EventSystem::tap(const RectTransform& widget) {
+EventSystem::Aim EventSystem::aimAt(const RectTransform& widget) {
+    Aim aim;
     if (!widget.isActiveAndEnabled())
-        return TapResult::Unreachable;
+        return aim;
     Canvas* canvas = widget.canvas();
     if (!canvas || !canvas->isActiveAndEnabled())
-        return TapResult::Unreachable;
+        return aim;
     const auto centre = widget.windowCenter();
     if (!centre || widget.rect().empty())
-        return TapResult::Unreachable;
+        return aim;
     const Rect window{0, 0, static_cast<float>(Screen::width()),
                       static_cast<float>(Screen::height())};
     if (!window.contains(*centre))
-        return TapResult::Unreachable;
+        return aim;
     const RaycastHit hit = raycastAll(*centre);
     if (!hit)
-        return TapResult::Unreachable;
-    const bool covered = !isWithin(hit.object, widget.object());
-    // Read before the tap: the click may lock the control.
-    bool interactable = true;
+        return aim;
+    aim.centre = *centre;
+    aim.hit = hit.object;
+    aim.covered = !isWithin(hit.object, widget.object());
     if (Object* target = pressTargetFor(hit.object))
         for (Selectable* s : target->getComponents<Selectable>())
-            interactable = interactable && s->isInteractable();
+            aim.interactable = aim.interactable && s->isInteractable();
+    aim.result = TapResult::Clicked;
+    return aim;
+}
 
-    route({PointerEvent::Type::Down, *centre, kTapPointerId});
-    Object* clicked = route({PointerEvent::Type::Up, *centre, kTapPointerId});
-    if (covered)
+TapResult EventSystem::tap(const RectTransform& widget) {
+    // The control's state is read before the tap: the click may lock it.
+    const Aim aim = aimAt(widget);
+    if (aim.result == TapResult::Unreachable)
+        return aim.result;
+    route({PointerEvent::Type::Down, aim.centre, kTapPointerId});
+    Object* clicked = route({PointerEvent::Type::Up, aim.centre, kTapPointerId});
+    if (aim.covered)
         return TapResult::Covered;
     if (!clicked)
         return TapResult::NoHandler;
-    if (!interactable)
+    if (!aim.interactable)
+        return TapResult::NotInteractable;
+    return TapResult::Clicked;
+}
+
+TapResult EventSystem::probe(const RectTransform& widget) const {
+    const Aim aim = aimAt(widget);
+    if (aim.result == TapResult::Unreachable)
+        return aim.result;
+    if (aim.covered)
+        return TapResult::Covered;
+    if (!findHandler<IPointerClickHandler>(aim.hit))
+        return TapResult::NoHandler;
+    if (!aim.interactable)
         return TapResult::NotInteractable;
     return TapResult::Clicked;
 }

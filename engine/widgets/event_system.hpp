@@ -94,6 +94,9 @@ public:
     /// through the same hit test and routing (so a covered or non-interactable widget is not
     /// clicked). For the autoplay driver and tests.
     TapResult tap(const RectTransform& widget);
+    /// What tap(widget) would come to now, without pressing anything: Clicked when a tap would
+    /// reach an interactable control there. The autoplay driver waits on it before each tap.
+    TapResult probe(const RectTransform& widget) const;
 
     /// The topmost graphic under a window point over every root canvas.
     static RaycastHit raycastAll(Vec2 windowPoint);
@@ -115,6 +118,16 @@ private:
     };
     /// Routes the event; returns the object that got a click, if any.
     Object* route(const PointerEvent& event);
+    /// The tap's aim at a widget: its window centre and what lies there; Unreachable in
+    /// `result` when nothing takes a tap at the centre.
+    struct Aim {
+        TapResult result = TapResult::Unreachable;
+        Vec2 centre;
+        bool covered = false;
+        bool interactable = true;
+        Object* hit = nullptr;
+    };
+    static Aim aimAt(const RectTransform& widget);
     static bool leadsTo(Object* hit, Object* target);
 
     Runtime* runtime_;

@@ -369,6 +369,29 @@ TEST(EventSystemTap, RefusesNonInteractableAndUnreachableWidgets) {
     EXPECT_EQ(s.plays, 1);
 }
 
+TEST(EventSystemTap, AProbeForetellsTheTapAndPressesNothing) {
+    TapScene s;
+    Canvas& popup = s.w.canvas("Popup", 1);
+    Image& overlay = s.w.image(popup.object(), "Overlay", {0, 0}, {0, 0}, {0, 0, 0, 0.5f});
+    overlay.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    int overlayClicks = 0;
+    overlay.object().addComponent<Button>().onClick.addListener([&] { ++overlayClicks; });
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Covered);
+    popup.setEnabled(false);
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Clicked);
+    s.play->setInteractable(false);
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::NotInteractable);
+    s.play->setInteractable(true);
+    s.play->object().setActive(false);
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Unreachable);
+    s.play->object().setActive(true);
+    Image& picture = s.w.image(s.menu->object(), "Picture", {0, 400}, {100, 100});
+    EXPECT_EQ(s.w.events.probe(*picture.getComponent<RectTransform>()), TapResult::NoHandler);
+    EXPECT_EQ(s.plays, 0);
+    EXPECT_EQ(overlayClicks, 0);
+    EXPECT_FALSE(s.w.events.isCaptured(EventSystem::kTapPointerId));
+}
+
 TEST(EventSystemTap, LeavesARealFingersPressAlone) {
     TapScene s;
     Image& other = s.w.image(s.menu->object(), "Other", {0, 300}, {300, 100});
