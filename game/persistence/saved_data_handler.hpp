@@ -13,7 +13,9 @@
 // Failures are not caught here: a save file that cannot be read makes the creation hook (or
 // the focus gain) end with the error, which the engine logs; the live record then keeps the
 // value it had and the best-times record its times, and the unreadable file has been copied
-// aside by the store. A failed save leaves the old file whole.
+// aside by the store. When the file could not even be read, or no copy of it could be kept,
+// the store writes nothing over it at focus loss or quit (said once in the log) and tries to
+// keep it aside again at every later save. A failed save leaves the old file whole.
 #include <string>
 #include <vector>
 
