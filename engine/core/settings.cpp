@@ -38,7 +38,7 @@ constexpr std::size_t kMostDamagedLinesNamed = 3;
 std::optional<std::pair<std::string, int>> parseLine(const std::string& line, std::string& damage) {
     const auto tab = line.rfind('\t');
     if (tab == std::string::npos || tab == 0) {
-        damage = "no key and tab";
+        damage = tab == 0 ? "no key" : "no tab between key and value";
         return std::nullopt;
     }
     const std::string value = line.substr(tab + 1);
@@ -52,16 +52,15 @@ std::optional<std::pair<std::string, int>> parseLine(const std::string& line, st
     return std::make_pair(line.substr(0, tab), static_cast<int>(v));
 }
 
-// Keeps the file's bytes aside. False (logged) when no copy can be made.
-bool keepAside(const std::string& path, const std::string& bytes, const std::string& what) {
+// Keeps the bytes of a damaged file aside and logs what is wrong (what) and where the copy
+// is. Without a copy the file is marked, so that save() does not write over it.
+void keepAside(const std::string& path, const std::string& bytes, const std::string& what) {
     try {
         const std::string copy = keepCopyAside(path, bytes, "damaged");
         Log::warning("settings: " + what + "; the file is kept as '" + copy + "'");
-        return true;
     } catch (const FileError& e) {
         Log::error("settings: " + what + ", and no copy of it could be kept: " + e.what());
         g_unsecured = Unsecured{};
-        return false;
     }
 }
 
