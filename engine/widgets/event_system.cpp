@@ -115,19 +115,26 @@ Object* EventSystem::route(const PointerEvent& event) {
         Press press;
         press.target = target;
         press.dragTarget = findHandler<IDragHandler>(hit.object);
+        Object* scroll = findHandler<IScrollHandler>(hit.object);
+        press.scrollTarget = scroll;
         press.pressPosition = event.screen;
+        press.position = event.screen;
         presses_[id] = press;
         sendTo<IPointerDownHandler>(down, "pointer down",
                                     [&](IPointerDownHandler& h) { h.onPointerDown(data); });
+        sendTo<IScrollHandler>(scroll, "scroll begin",
+                               [&](IScrollHandler& h) { h.onScrollBegin(data); });
         return nullptr;
     }
     case PointerEvent::Type::Move: {
         auto it = presses_.find(id);
         if (it == presses_.end())
             return nullptr;
+        it->second.position = event.screen;
         const Press press = it->second;
         Object* drag = press.dragTarget.tryGet();
-        if (!drag)
+        Object* scroll = press.scrollTarget.tryGet();
+        if (!drag && !scroll)
             return nullptr;
         const RaycastHit hit = raycastAll(event.screen);
         PointerEventData data;
@@ -138,6 +145,14 @@ Object* EventSystem::route(const PointerEvent& event) {
         data.pressTarget = press.target.tryGet();
         data.overPressTarget = leadsTo(hit.object, data.pressTarget);
         sendTo<IDragHandler>(drag, "pointer drag", [&](IDragHandler& h) { h.onDrag(data); });
+        // The drag handlers may have claimed or ended the press.
+        it = presses_.find(id);
+        if (it == presses_.end())
+            return nullptr;
+        data.pressTarget = it->second.target.tryGet();
+        data.overPressTarget = leadsTo(hit.object, data.pressTarget);
+        sendTo<IScrollHandler>(it->second.scrollTarget.tryGet(), "scroll drag",
+                               [&](IScrollHandler& h) { h.onScrollDrag(data); });
         return nullptr;
     }
     case PointerEvent::Type::Up: {
@@ -158,14 +173,36 @@ Object* EventSystem::route(const PointerEvent& event) {
         const bool click = target && findHandler<IPointerClickHandler>(hit.object) == target;
         sendTo<IPointerUpHandler>(target, "pointer up",
                                   [&](IPointerUpHandler& h) { h.onPointerUp(data); });
-        if (!click || !press.target)
-            return nullptr;
-        sendTo<IPointerClickHandler>(target, "pointer click",
-                                     [&](IPointerClickHandler& h) { h.onPointerClick(data); });
-        return target;
+        Object* clicked = nullptr;
+        if (click && press.target) {
+            sendTo<IPointerClickHandler>(target, "pointer click",
+                                         [&](IPointerClickHandler& h) { h.onPointerClick(data); });
+            clicked = target;
+        }
+        sendTo<IScrollHandler>(press.scrollTarget.tryGet(), "scroll end",
+                               [&](IScrollHandler& h) { h.onScrollEnd(data); });
+        return clicked;
     }
     }
     return nullptr;
+}
+
+void EventSystem::claimPress(int pointerId) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end())
+        return;
+    Object* target = it->second.target.tryGet();
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.position = it->second.position;
+    data.pressPosition = it->second.pressPosition;
+    data.hitObject = raycastAll(it->second.position).object;
+    data.pressTarget = target;
+    data.overPressTarget = leadsTo(data.hitObject, target);
+    it->second.target = Ref<Object>();
+    it->second.dragTarget = Ref<Object>();
+    sendTo<IPointerUpHandler>(target, "pointer up",
+                              [&](IPointerUpHandler& h) { h.onPointerUp(data); });
 }
 
 EventSystem::Aim EventSystem::aimAt(const RectTransform& widget) {
