@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/autoplay/autoplay_driver.hpp"
+#include "app/autoplay/autoplay_script.hpp"
+#include "app/autoplay/game_view.hpp"
 #include "app/paths.hpp"
 #include "app/screenshot_watcher.hpp"
 #include "engine/core/application.hpp"
@@ -89,10 +92,18 @@ engine::HostOptions hostOptions(const Options& options) {
     return o;
 }
 
-int run(const Options& options) {
+int run(const Options& options, std::ostream& out) {
     if (!options.headless && !engine::platform::displayAvailable()) {
         fail("no display available; run with --headless to play without a window");
         return 1;
+    }
+    autoplay::Script script;
+    if (!options.autoplay.empty()) {
+        script = autoplay::loadScript(options.autoplay);
+        if (!script.error.empty()) {
+            fail("--autoplay: " + script.error);
+            return 1;
+        }
     }
     std::optional<engine::DataFolderLock> folderLock;
     if (!prepareFolders(options, folderLock))
@@ -114,12 +125,30 @@ int run(const Options& options) {
     }
     std::unique_ptr<ScreenshotWatcher> screenshots;
     if (!options.screenshotDir.empty())
-        screenshots = std::make_unique<ScreenshotWatcher>(host.render(), options.screenshotDir);
+        screenshots = std::make_unique<ScreenshotWatcher>(host.render(), options.screenshotDir,
+                                                          autoplay::screenshotState);
+    std::unique_ptr<autoplay::Driver> driver;
+    if (!options.autoplay.empty())
+        driver = std::make_unique<autoplay::Driver>(script.steps, host.events(), out);
     host.run(options.frames, [&] {
-        if (screenshots)
+        if (screenshots) {
             screenshots->check();
-        return true;
+            if (screenshots->settling())
+                return true;
+        }
+        return !driver || driver->beforeFrame();
     });
+    if (screenshots)
+        screenshots->finish();
+
+    int code = 0;
+    if (driver && !driver->failure().empty()) {
+        fail("autoplay: " + driver->failure());
+        code = 1;
+    } else if (driver && !driver->finished()) {
+        fail("autoplay: the game ended before the script did");
+        code = 1;
+    }
 
     host.shutdown();
     if (!options.screenshotDir.empty()) {
@@ -128,14 +157,14 @@ int run(const Options& options) {
             engine::Log::info("screenshot: " + path);
     }
     engine::Log::info("quit after " + std::to_string(host.render().framesRendered()) + " frames");
-    return 0;
+    return code;
 }
 } // namespace
 
-int runProgram(const Options& options) {
+int runProgram(const Options& options, std::ostream& out) {
     int code = 1;
     try {
-        code = run(options);
+        code = run(options, out);
     } catch (const std::exception& e) {
         fail(e.what());
         code = 1;

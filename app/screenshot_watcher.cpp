@@ -31,6 +31,12 @@ void ScreenshotWatcher::check() {
     }
 }
 
+void ScreenshotWatcher::finish() {
+    if (!taken_ && !pending_.empty())
+        save(pending_);
+    taken_ = true;
+}
+
 void ScreenshotWatcher::save(const std::string& state) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "%06lld", static_cast<long long>(render_.framesRendered()));

@@ -22,7 +22,12 @@ public:
     /// Call between frames, before anything acts on the game in the next one: the last frame
     /// drawn is still on screen.
     void check();
+    /// At the end of the run: saves the state on screen if it was not saved yet.
+    void finish();
     int saved() const { return saved_; }
+    /// A change waits for its screenshot: the scripted player holds its next tap meanwhile,
+    /// so every screen is photographed as a player sees it, not as it starts to slide in.
+    bool settling() const { return !taken_; }
 
 private:
     void save(const std::string& state);

@@ -1,6 +1,8 @@
 #include "app/autoplay/game_view.hpp"
 
 #include "engine/widgets/button.hpp"
+#include "game/screens/main_menu_screen.hpp"
+#include "game/screens/quiz_screen.hpp"
 
 namespace app::autoplay {
 using Games::UI::PopupName;
@@ -38,6 +40,21 @@ std::string stateName() {
     std::string name = screen ? Games::UI::NameOf(*screen) : std::string("Boot");
     for (PopupName p : openPopups())
         name += "+" + Games::UI::NameOf(p);
+    return name;
+}
+
+std::string screenshotState() {
+    std::string name = stateName();
+    const auto screen = currentScreen();
+    if (screen && *screen == ScreenName::MainMenuScreen)
+        if (auto* menu = screenOf<Games::UI::MainMenuScreen>(ScreenName::MainMenuScreen);
+            menu && menu->IsSettingsOpen())
+            name += "-settings";
+    if (screen && *screen == ScreenName::QuizScreen)
+        if (auto* quiz = screenOf<Games::UI::QuizScreen>(ScreenName::QuizScreen))
+            if (engine::Object* banner = quiz->correctAnswerObject.targetObject();
+                banner && banner->activeInHierarchy())
+                name += "-verdict";
     return name;
 }
 
