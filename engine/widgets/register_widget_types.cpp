@@ -11,6 +11,7 @@
 #include "engine/widgets/layout_group.hpp"
 #include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"
+#include "engine/widgets/press_scale.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/slider.hpp"
@@ -94,6 +95,7 @@ void registerWidgetTypes() {
         [](ScrollView& s, const Arguments& a) { s.setScrollOffset(a.at(0).asFloat()); });
 
     component<PointerInputReceiver>("PointerInputReceiver");
+    component<PressScale>("PressScale");
     component<VerticalLayoutGroup>("VerticalLayoutGroup");
     component<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     component<GridLayoutGroup>("GridLayoutGroup");

@@ -74,6 +74,7 @@ TEST(RegisterWidgetTypes, EveryWidgetIsKnownByTheNameItReports) {
                            "ToggleGroup",
                            "Slider",
                            "PointerInputReceiver",
+                           "PressScale",
                            "VerticalLayoutGroup",
                            "HorizontalLayoutGroup",
                            "GridLayoutGroup"};
