@@ -82,6 +82,8 @@ engine::HostOptions hostOptions(const Options& options) {
     engine::HostOptions o;
     o.display = options.headless ? engine::Display::Offscreen : engine::Display::Window;
     o.size = options.headless ? kHeadlessSize : kWindowSize;
+    if (options.width > 0)
+        o.size = {options.width, options.height};
     o.realClock = !options.headless;
     // Headless runs stay silent but still mix, so sounds start and end on the frame clock.
     o.sound = !options.headless;
