@@ -4,6 +4,7 @@
 
 #include "engine/data/type_registry.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/camera_viewport.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/grid_layout_group.hpp"
@@ -96,6 +97,7 @@ void registerWidgetTypes() {
 
     component<PointerInputReceiver>("PointerInputReceiver");
     component<PressScale>("PressScale");
+    component<CameraViewport>("CameraViewport");
     component<VerticalLayoutGroup>("VerticalLayoutGroup");
     component<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     component<GridLayoutGroup>("GridLayoutGroup");

@@ -75,6 +75,7 @@ TEST(RegisterWidgetTypes, EveryWidgetIsKnownByTheNameItReports) {
                            "Slider",
                            "PointerInputReceiver",
                            "PressScale",
+                           "CameraViewport",
                            "VerticalLayoutGroup",
                            "HorizontalLayoutGroup",
                            "GridLayoutGroup"};
