@@ -26,7 +26,7 @@
 
 namespace app {
 namespace {
-constexpr engine::Color kClearColor{0.05f, 0.22f, 0.11f, 1};
+constexpr engine::Color kClearColor{0.0549f, 0.0902f, 0.1608f, 1}; // navyDeep
 constexpr engine::PixelSize kWindowSize{540, 960};
 constexpr engine::PixelSize kHeadlessSize{1080, 1920};
 
