@@ -105,7 +105,7 @@ TEST_P(MenuLooks, EachScreenPaintsWhatItShouldWhereItShould) {
 
     ASSERT_EQ(s.tap("MainMenuScreen/Content/SettingsButton"), engine::TapResult::Clicked);
     s.run.step(40);
-    s.check("menu_settings", {{"the settings panel", 130, 800, kChalk},
+    s.check("menu_settings", {{"the settings panel", 130, 700, kChalk},
                               {"the field under the dimming layer", 40, 1700, kDimGrass}});
     ASSERT_EQ(s.tap("MainMenuScreen/Content/SettingsButton"), engine::TapResult::Clicked);
     s.run.step(40);
