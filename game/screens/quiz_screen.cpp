@@ -46,6 +46,7 @@ void QuizScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "questionIndexText", questionIndexText);
     engine::field(v, "generatedOptions", generatedOptions);
     engine::field(v, "explanationText", explanationText);
+    engine::field(v, "explanationPanel", explanationPanel);
     engine::field(v, "rightVerdictColor", rightVerdictColor);
     engine::field(v, "wrongVerdictColor", wrongVerdictColor);
 }
@@ -299,12 +300,16 @@ void QuizScreen::ShowExplanation() {
         !Quiz().isQuizRunning)
         return;
     label->text = currentQuestionData->explanation;
+    if (engine::Object* panel = explanationPanel.tryGet())
+        panel->setActive(true);
     label->object().setActive(true);
 }
 
 void QuizScreen::HideExplanation() {
     if (engine::Text* label = explanationText.tryGet())
         label->object().setActive(false);
+    if (engine::Object* panel = explanationPanel.tryGet())
+        panel->setActive(false);
 }
 
 } // namespace Games::UI

@@ -68,6 +68,8 @@ public:
     // -- Authored, optional
     /// Why the right answer is right: shown while the right answer's scene plays.
     engine::Ref<engine::Text> explanationText;
+    /// The explanation's backing panel, shown and hidden with it (the text sits inside it).
+    engine::Ref<engine::Object> explanationPanel;
     /// The banner's fill for each verdict (its Image, when it has one).
     engine::Color rightVerdictColor{0.1804f, 0.6196f, 0.3569f, 1};
     engine::Color wrongVerdictColor{0.7765f, 0.1569f, 0.1569f, 1};
