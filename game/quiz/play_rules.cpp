@@ -208,8 +208,12 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
                           " of the batter and runners are left to score");
 
         // A touch of the base is an out only where a force is on, or where a runner who left
-        // on a caught ball has to go back.
-        if (o.action == "StepOnBase" && o.outsMade >= 1 && base > 0) {
+        // on a caught ball has to go back; a throw that makes an out needs a runner there.
+        // Both rules judge the player's own play with the ball: when another fielder has it,
+        // the outs of the play may be his. A caught ball's out is the batter's.
+        const bool ownBall = play.hit.fielder == play.player;
+        const int beyondCatch = o.outsMade - (res.caught ? 1 : 0);
+        if (o.action == "StepOnBase" && ownBall && beyondCatch >= 1 && base > 0) {
             bool force = false;
             if (InPlay(play) && !res.caught)
                 for (Start who = 0; who <= 3; ++who)
@@ -220,8 +224,7 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
                               " for an out, but no runner is forced there" +
                               (air ? " and none is off that base after a catch" : ""));
         }
-        // A throw that makes an out needs someone to put out at that base.
-        if (o.action == "Throw" && base > 0 && o.outsMade > (res.caught ? 1 : 0)) {
+        if (o.action == "Throw" && ownBall && base > 0 && beyondCatch >= 1) {
             bool someone = RunnerOn(play, base <= 3 ? base : 0) && base <= 3;
             for (Start who = 0; who <= 3 && !someone; ++who)
                 someone =
