@@ -16,7 +16,12 @@ bool InPlay(const PlayDescription& play) {
 }
 
 bool AirBall(const PlayDescription& play) {
-    return play.hit.kind == "LineDrive" || play.hit.kind == "FlyBall" || play.hit.kind == "PopUp";
+    return play.hit.kind == "LineDrive" || play.hit.kind == "FlyBall" ||
+           play.hit.kind == "PopUp" || InfieldFly(play);
+}
+
+bool InfieldFly(const PlayDescription& play) {
+    return play.hit.kind == "InfieldFly";
 }
 
 const PlayRunner* RunnerAt(const PlayDescription& play, int base) {
@@ -36,13 +41,15 @@ int Target(const PlayDescription& play, Start who) {
     const PlayRunner* r = RunnerAt(play, who);
     if (!r)
         return 0;
-    if (r->start == "Holds" || r->runsTo.empty())
+    if (r->start == "Holds")
         return who;
+    if (r->runsTo.empty())
+        return r->start == "Caught" ? who + 1 : who;
     return std::max(BaseOrder(r->runsTo), who);
 }
 
 int ForcedTo(const PlayDescription& play, Start who) {
-    if (!InPlay(play))
+    if (!InPlay(play) || InfieldFly(play))
         return 0;
     if (who == 0)
         return 1;
@@ -52,6 +59,12 @@ int ForcedTo(const PlayDescription& play, Start who) {
         if (!RunnerOn(play, behind))
             return 0;
     return who + 1;
+}
+
+bool OffBase(const PlayDescription& play, int base) {
+    const PlayRunner* r = RunnerAt(play, base);
+    return r && (r->start == "OnContact" || r->start == "WithPitch" || r->start == "LeftEarly" ||
+                 r->start == "Caught");
 }
 
 bool Resolution::IsOut(Start who) const {
@@ -69,10 +82,11 @@ bool LeavesBall(const std::string& action) {
            action == "LetGo";
 }
 
-/// Everyone on the play: the batter (when he bats the ball or a pitch is thrown) and runners.
+/// Everyone who can be put out or score: the batter once he bats the ball (not when the
+/// infield-fly rule has put him out), and the runners.
 std::vector<Start> Participants(const PlayDescription& play) {
     std::vector<Start> all;
-    if (InPlay(play) || !play.batter.runsTo.empty())
+    if ((InPlay(play) && !InfieldFly(play)) || !play.batter.runsTo.empty())
         all.push_back(0);
     for (int base = 1; base <= 3; ++base)
         if (RunnerOn(play, base))
@@ -81,8 +95,7 @@ std::vector<Start> Participants(const PlayDescription& play) {
 }
 
 bool LeftBase(const PlayDescription& play, Start who) {
-    const PlayRunner* r = RunnerAt(play, who);
-    return r && (r->start == "OnContact" || r->start == "WithPitch");
+    return OffBase(play, who);
 }
 
 /// True when the ball is left in foul ground: a foul spot, or a spot on a line.
@@ -101,8 +114,15 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
     const bool air = AirBall(play);
     const bool playerHasBall = play.hit.fielder == play.player;
     res.ballLeft = playerHasBall && LeavesBall(o.action);
-    res.caught = air && o.outsMade >= 1 && !res.ballLeft;
-    res.foul = inPlay && res.ballLeft && o.action == "LetGo" && FoulSide(play) && o.outsMade == 0 &&
+    if (res.ballLeft && o.action == "LetGo" && !o.fielder.empty() && o.fielder != play.player)
+        res.takenBy = o.fielder;
+    res.batterOutByRule = InfieldFly(play);
+    const bool someoneTakesIt = !res.ballLeft || !res.takenBy.empty();
+    // An air ball is caught when somebody takes it and the outcome has the out it makes (an
+    // infield fly's batter is out anyway, so there it is caught whenever it is taken).
+    res.caught = air && someoneTakesIt && (o.outsMade >= 1 || res.batterOutByRule);
+    res.foul = inPlay && res.ballLeft && res.takenBy.empty() && o.action == "LetGo" &&
+               FoulSide(play) && o.outsMade == 0 &&
                o.runsScored == 0;
     const std::vector<Start> everyone = Participants(play);
     const int base = BaseOrder(o.base);
@@ -117,8 +137,8 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
     // Forces hold only while the ball is on the ground.
     auto forcedTo = [&](Start who) { return res.caught ? 0 : ForcedTo(play, who); };
 
-    // The batter is out first when the ball is caught, or let drop under the infield-fly rule.
-    if (res.caught || (air && o.action == "LetGo" && o.outsMade >= 1))
+    // The batter is out first when the ball is caught.
+    if (res.caught)
         add({0, 0, false, true});
 
     // The out the player's action aims at.
@@ -195,9 +215,10 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
         const Resolution res = Resolve(play, o);
         const int base = BaseOrder(o.base);
 
-        if (play.outs + o.outsMade > 3)
+        const int before = play.outs + (res.batterOutByRule ? 1 : 0);
+        if (before + o.outsMade > 3)
             out.push_back(place + ": makes " + std::to_string(o.outsMade) + " outs with " +
-                          std::to_string(play.outs) + " out already, beyond three");
+                          std::to_string(before) + " out already, beyond three");
         if (res.missingOuts > 0)
             out.push_back(place + ": makes " + std::to_string(o.outsMade) + " outs, but only " +
                           std::to_string(res.outs.size()) +
@@ -234,7 +255,7 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
                               " for an out, but no runner is on, forced to or heading for it");
         }
         // No run counts when the third out is a force out or the batter's.
-        if (play.outs + o.outsMade == 3 && o.runsScored > 0 && !res.outs.empty()) {
+        if (before + o.outsMade == 3 && o.runsScored > 0 && !res.outs.empty()) {
             const Out& last = res.outs.back();
             if (last.who == 0 || last.force)
                 out.push_back(

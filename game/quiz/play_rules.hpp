@@ -16,8 +16,13 @@ using Start = int;
 
 /// True when the ball is hit into play (not a pitch that is taken or missed).
 bool InPlay(const Data::PlayDescription& play);
-/// True for a ball in the air: a line drive, a fly ball or a pop-up.
+/// True for a ball in the air: a line drive, a fly ball, a pop-up or an infield fly.
 bool AirBall(const Data::PlayDescription& play);
+/// True for an infield fly: the batter is out by rule, caught or not, and nobody is forced.
+bool InfieldFly(const Data::PlayDescription& play);
+/// True when a runner on that base is off it when the ball is hit: he runs on contact or with
+/// the pitch, left early on a tag-up, or is caught between the bases.
+bool OffBase(const Data::PlayDescription& play, int base);
 /// True when a runner starts on that base (1..3).
 bool RunnerOn(const Data::PlayDescription& play, int base);
 /// The runner record of the runner on that base, or nullptr.
@@ -45,6 +50,11 @@ struct Resolution {
     bool caught = false;
     /// The player leaves a ball that comes to him (he covers, backs up or lets it go).
     bool ballLeft = false;
+    /// The fielder who takes a ball the player leaves to him (an outcome's LetGo naming one);
+    /// empty when nobody does.
+    std::string takenBy;
+    /// The batter is out by the infield-fly rule; that out is not among `outs`.
+    bool batterOutByRule = false;
     /// The ball ends up foul and dead: nobody advances.
     bool foul = false;
     /// The outs, in the order they are made; as many as the outcome's outsMade where the

@@ -387,10 +387,13 @@ Decision Builder::Introduction() const {
         c.Of(f).Start(FielderStart(f, play_.infield));
     c.Of(kBatter).Start({-3.5f, 0.5f});
     for (Start b = 1; b <= 3; ++b)
-        if (PlayRules::RunnerOn(play_, b)) {
-            // A lead of a few steps toward the next base.
-            c.Of(ActorOf(b)).Start(Toward(Base(b), Base(b + 1), 8));
+        if (const auto* r = PlayRules::RunnerAt(play_, b)) {
+            // A lead of a few steps toward the next base; a runner caught in a rundown stands
+            // between his base and the next.
+            const bool trapped = r->start == "Caught";
+            c.Of(ActorOf(b)).Start(Toward(Base(b), Base(b + 1), trapped ? 45 : 8));
             d.lastBase[static_cast<std::size_t>(b)] = b;
+            d.running[static_cast<std::size_t>(b)] = trapped;
         }
 
     // The pitch.
@@ -497,12 +500,14 @@ Decision Builder::Introduction() const {
             const auto* r = runner(b);
             if (!r)
                 continue;
-            if (r->start == "OnContact") {
+            if (r->start == "OnContact" || r->start == "LeftEarly") {
                 c.Of(ActorOf(b)).Run(contact, BasePath(b, PlayRules::Target(play_, b)), SpeedOf(b));
                 d.running[static_cast<std::size_t>(b)] = true;
             } else if (r->start == "TagUp" || r->start == "Holds") {
                 c.Of(ActorOf(b)).MoveTo(contact + 0.1f, Base(b), SpeedOf(b) * 0.6f);
             }
+            // A delayed runner waits at his lead for the first throw; one caught between the
+            // bases stays there (he is placed between them from the start).
         }
         // The player, when the ball is not his, takes a few steps toward it.
         if (player_ != fielder_)
@@ -583,18 +588,25 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
     // The ball's last leg: into the glove, or left alone.
     if (d.ballComing) {
         const G spot = SpotPoint(play_.hit.location);
-        if (!res.ballLeft && (!air || res.caught || o.outsMade == 0)) {
+        const int taker = !res.ballLeft ? fielder_ : FielderIndex(res.takenBy);
+        if (taker >= 0 && (!air || res.caught || o.outsMade == 0 || taker != fielder_)) {
             const bool drop = air && !res.caught;
             auto leg = d.remainder;
             if (drop)
                 leg[3] = ToWorld(spot, 0);
-            now = c.Fly(0, leg, d.remainderTime);
+            float legTime = d.remainderTime;
+            if (taker != fielder_) {
+                // A teammate the ball is left to comes over for it; the ball hangs for him.
+                const float there = goTo(taker, spot, 0);
+                legTime = std::max(legTime, there + 0.05f);
+            }
+            now = c.Fly(0, leg, legTime);
             if (drop) {
                 c.Lie(now, spot);
-                now = goTo(fielder_, spot, now) + 0.3f;
+                now = goTo(taker, spot, now) + 0.3f;
             }
-            c.Hold(now, fielder_);
-            holder = fielder_;
+            c.Hold(now, taker);
+            holder = taker;
             if (res.caught)
                 caughtAt = now;
         } else {
@@ -736,8 +748,21 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
         outAt[out.who] = ballAt[out.base];
     }
 
-    // The runners race the ball.
+    // The runners race the ball; a delayed runner breaks on the first throw after the ball
+    // is taken.
+    float firstThrow = now;
+    for (const auto& f : c.flights)
+        if (f.t0 > 1e-3f) {
+            firstThrow = f.t0;
+            break;
+        }
     float lastMark = now;
+    if (res.batterOutByRule) {
+        const float t = (caughtAt >= 0 ? caughtAt : (c.flights.empty() ? 0.3f
+                                                     : c.flights.front().duration)) + 0.1f;
+        c.Mark(t, "INFIELD FLY", true, ToWorld({0, 0}, 0) + engine::Vec3{0, 0.1f, 0});
+        lastMark = t;
+    }
     auto mark = [&](float t, const std::string& text, bool isOut, int actor, float when) {
         c.Mark(t, text, isOut, ToWorld(c.Where(actor, when)));
         lastMark = std::max(lastMark, t);
@@ -753,6 +778,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
         Motion& m = c.Of(a);
         const float speed = SpeedOf(who);
         const bool tagsUp = r && r->start == "TagUp";
+        const bool delayed = r && r->start == "Delayed";
         const bool goes = who == 0 ? PlayRules::InPlay(play_) && PlayRules::Target(play_, 0) > 0
                                    : r && r->start != "Holds";
 
@@ -763,7 +789,9 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
                 m.MoveTo(0.2f, {-3.5f, 0.5f}, speed * 0.5f);
             continue;
         }
-        const float leave = tagsUp && caughtAt >= 0 ? caughtAt + 0.05f : 0;
+        float leave = tagsUp && caughtAt >= 0 ? caughtAt + 0.05f : 0;
+        if (delayed)
+            leave = firstThrow;
         if (outAt.count(who)) {
             const float tOut = outAt.at(who);
             const auto it = std::find_if(res.outs.begin(), res.outs.end(),
