@@ -16,8 +16,8 @@ bool InPlay(const PlayDescription& play) {
 }
 
 bool AirBall(const PlayDescription& play) {
-    return play.hit.kind == "LineDrive" || play.hit.kind == "FlyBall" ||
-           play.hit.kind == "PopUp" || InfieldFly(play);
+    return play.hit.kind == "LineDrive" || play.hit.kind == "FlyBall" || play.hit.kind == "PopUp" ||
+           InfieldFly(play);
 }
 
 bool InfieldFly(const PlayDescription& play) {
@@ -122,8 +122,7 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
     // infield fly's batter is out anyway, so there it is caught whenever it is taken).
     res.caught = air && someoneTakesIt && (o.outsMade >= 1 || res.batterOutByRule);
     res.foul = inPlay && res.ballLeft && res.takenBy.empty() && o.action == "LetGo" &&
-               FoulSide(play) && o.outsMade == 0 &&
-               o.runsScored == 0;
+               FoulSide(play) && o.outsMade == 0 && o.runsScored == 0;
     const std::vector<Start> everyone = Participants(play);
     const int base = BaseOrder(o.base);
 
@@ -230,9 +229,10 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
 
         // A touch of the base is an out only where a force is on, or where a runner who left
         // on a caught ball has to go back; a throw that makes an out needs a runner there.
-        // Both rules judge the player's own play with the ball: when another fielder has it,
-        // the outs of the play may be his. A caught ball's out is the batter's.
-        const bool ownBall = play.hit.fielder == play.player;
+        // Both rules judge the player's own play with the ball (a batted ball he takes, or the
+        // throw he takes on a pitch not in play): when another fielder has a batted ball, the
+        // outs of the play may be his. A caught ball's out is the batter's.
+        const bool ownBall = play.hit.fielder == play.player || !InPlay(play);
         const int beyondCatch = o.outsMade - (res.caught ? 1 : 0);
         if (o.action == "StepOnBase" && ownBall && beyondCatch >= 1 && base > 0) {
             bool force = false;

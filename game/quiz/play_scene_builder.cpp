@@ -758,8 +758,9 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
         }
     float lastMark = now;
     if (res.batterOutByRule) {
-        const float t = (caughtAt >= 0 ? caughtAt : (c.flights.empty() ? 0.3f
-                                                     : c.flights.front().duration)) + 0.1f;
+        const float t =
+            (caughtAt >= 0 ? caughtAt : (c.flights.empty() ? 0.3f : c.flights.front().duration)) +
+            0.1f;
         c.Mark(t, "INFIELD FLY", true, ToWorld({0, 0}, 0) + engine::Vec3{0, 0.1f, 0});
         lastMark = t;
     }

@@ -89,8 +89,8 @@ bool Exists(const std::string& contentPath) {
 }
 
 std::string Where(QuizCategoryType type, const QuestionData& q, std::size_t position) {
-    return QuizCategoryName(type) + " question " + std::to_string(q.questionIndex) +
-           " (position " + std::to_string(position) + ")";
+    return QuizCategoryName(type) + " question " + std::to_string(q.questionIndex) + " (position " +
+           std::to_string(position) + ")";
 }
 
 const char* PlayerOf(QuizCategoryType c) {
@@ -195,8 +195,7 @@ void CheckDirector(Report& report, const std::string& file, const std::string& w
             if (argument.kind == engine::TimelineArgumentKind::Object &&
                 !engine::resolveTimelinePath(from, argument.path))
                 report.Add(file, place,
-                           event.describe() + " names '" + argument.path +
-                               "', which is not there");
+                           event.describe() + " names '" + argument.path + "', which is not there");
     }
 }
 
@@ -257,8 +256,8 @@ std::string SituationKey(const PlayDescription& p) {
     for (const auto& r : runners)
         s << r << ',';
     s << '|' << p.batter.speed << ':' << p.batter.runsTo << '|' << p.hit.kind << ':'
-      << p.hit.location << ':' << p.hit.strength << ':' << p.hit.fielder << '|' << p.infield
-      << '|' << p.game.inning << ':' << p.game.half << ':' << p.game.fieldingRuns << ':'
+      << p.hit.location << ':' << p.hit.strength << ':' << p.hit.fielder << '|' << p.infield << '|'
+      << p.game.inning << ':' << p.game.half << ':' << p.game.fieldingRuns << ':'
       << p.game.battingRuns;
     return s.str();
 }
@@ -290,8 +289,9 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                        "its own");
         if (entry.questions.size() < kMinQuestions)
             report.Add(file, name,
-                       std::to_string(entry.questions.size()) + " questions; a position has at "
-                                                                "least " +
+                       std::to_string(entry.questions.size()) +
+                           " questions; a position has at "
+                           "least " +
                            std::to_string(kMinQuestions) + " so that two quizzes differ");
         CheckOptionList(report, file, name + " options", entry.options);
         if (e < bank.categoryQuestionsCount.size() && bank.categoryQuestionsCount[e] < 1)
@@ -305,8 +305,9 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
             const std::string where = Where(entry.categoryType, q, p);
             ++rightCount[q.correctAnswerIndex];
             if (q.questionIndex != static_cast<std::int32_t>(p + 1))
-                report.Add(file, where, "is numbered " + std::to_string(q.questionIndex) +
-                                            "; the questions of a category are numbered 1..n");
+                report.Add(file, where,
+                           "is numbered " + std::to_string(q.questionIndex) +
+                               "; the questions of a category are numbered 1..n");
             if (q.questionText.empty())
                 report.Add(file, where, "has no text");
             if (!q.options.empty() && q.options != entry.options)
@@ -429,8 +430,8 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
 
     // The bank, read as the game reads it: leniently, then its scenes generated, then held to
     // the limits of the draw.
-    const std::string bankFile = Relative(engine::AssetStore::resolve(options.bankFile),
-                                          options.contentDir);
+    const std::string bankFile =
+        Relative(engine::AssetStore::resolve(options.bankFile), options.contentDir);
     QuestionsData bank;
     Captured(report, bankFile, [&] {
         engine::readJsonFile(engine::AssetStore::resolve(options.bankFile), bank);
@@ -458,13 +459,14 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
                        t, entry.options.size());
         }
     if (!options.statsFile.empty())
-        CheckStats(report, Relative(engine::AssetStore::resolve(options.statsFile),
-                                    options.contentDir));
+        CheckStats(report,
+                   Relative(engine::AssetStore::resolve(options.statsFile), options.contentDir));
 
     if (options.checkContentFiles) {
         for (const auto& file : JsonFilesUnder(options.contentDir, "templates")) {
             ++figures.files;
-            Captured(report, file, [&] { CheckAssets(report, file, engine::loadTemplate(file)->root()); });
+            Captured(report, file,
+                     [&] { CheckAssets(report, file, engine::loadTemplate(file)->root()); });
         }
         for (const auto& file : JsonFilesUnder(options.contentDir, "scenes")) {
             ++figures.files;

@@ -27,9 +27,14 @@ PlayDescription Play(std::string player, int outs, std::vector<Data::PlayRunner>
     return p;
 }
 
-PlayOutcome Outcome(std::string action, std::string base, std::string fielder, int outs,
-                    int runs, std::string runner = "") {
-    return {std::move(action), std::move(base), std::move(fielder), std::move(runner), false, outs,
+PlayOutcome Outcome(std::string action, std::string base, std::string fielder, int outs, int runs,
+                    std::string runner = "") {
+    return {std::move(action),
+            std::move(base),
+            std::move(fielder),
+            std::move(runner),
+            false,
+            outs,
             runs};
 }
 
@@ -59,9 +64,9 @@ TEST(PlayRules, ForcesFollowTheRunnersBehind) {
 }
 
 TEST(PlayRules, ADoublePlayPutsOutTheLeadRunnerThenTheBatter) {
-    const auto p = Play("Shortstop", 0, {kOnFirst},
-                        {"GroundBall", "ShortstopArea", "Routine", "Shortstop"},
-                        {Outcome("Throw", "Second", "SecondBaseman", 2, 0)});
+    const auto p =
+        Play("Shortstop", 0, {kOnFirst}, {"GroundBall", "ShortstopArea", "Routine", "Shortstop"},
+             {Outcome("Throw", "Second", "SecondBaseman", 2, 0)});
     const auto r = Resolve(p, p.outcomes[0]);
     ASSERT_EQ(r.outs.size(), 2u);
     EXPECT_EQ(r.outs[0].who, 1);
@@ -100,9 +105,9 @@ TEST(PlayRules, RunsGoToTheLeadRunnersWhoAreNotOut) {
 }
 
 TEST(PlayRules, ABallLeftToATeammateIsHisCatch) {
-    auto p = Play("FirstBaseman", 1, {kOnFirst}, {"PopUp", "FirstBaseFoul", "Routine",
-                                                  "FirstBaseman"},
-                  {Outcome("LetGo", "", "Catcher", 1, 0), Outcome("LetGo", "", "", 0, 0)});
+    auto p =
+        Play("FirstBaseman", 1, {kOnFirst}, {"PopUp", "FirstBaseFoul", "Routine", "FirstBaseman"},
+             {Outcome("LetGo", "", "Catcher", 1, 0), Outcome("LetGo", "", "", 0, 0)});
     const auto toCatcher = Resolve(p, p.outcomes[0]);
     EXPECT_TRUE(toCatcher.ballLeft);
     EXPECT_EQ(toCatcher.takenBy, "Catcher");
@@ -136,7 +141,8 @@ TEST(PlayRules, ContradictionsAreFoundWithTheirOutcome) {
               {Outcome("Throw", "Second", "SecondBaseman", 2, 0)}),
          ""},
         {"a step on a base nobody is forced to",
-         Play("Shortstop", 0, {kOnSecond}, groundToShort, {Outcome("StepOnBase", "Third", "", 1, 0)}),
+         Play("Shortstop", 0, {kOnSecond}, groundToShort,
+              {Outcome("StepOnBase", "Third", "", 1, 0)}),
          "outcome 0 (StepOnBase Third): steps on Third for an out, but no runner is forced there"},
         {"a force on a steal",
          Play("Shortstop", 0, {{"First", "Fast", "WithPitch", "Second"}},
