@@ -24,11 +24,11 @@ struct GroundPoint {
     constexpr GroundPoint operator*(float s) const { return {x * s, z * s}; }
 };
 
-inline constexpr float kUnitsPerFoot = 0.024f;
+inline constexpr float kUnitsPerFoot = 0.025f;
 inline constexpr float kDepthSquash = 0.7f;
 inline constexpr float kHeightSquash = 0.45f;
 /// World y of home plate.
-inline constexpr float kHomeY = -3.35f;
+inline constexpr float kHomeY = -3.45f;
 /// The play area every scene fits, in world units, centred on the origin.
 inline constexpr float kPlayAreaWidth = 10.8f;
 inline constexpr float kPlayAreaHeight = 8.6f;

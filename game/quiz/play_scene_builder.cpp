@@ -284,7 +284,7 @@ struct Choreography {
     Motion& Of(int actor) { return actors[static_cast<std::size_t>(actor)]; }
     void Mark(float t, std::string text, bool isOut, engine::Vec3 over) {
         // Lift a mark clear of the ones already shown near it.
-        engine::Vec3 at = over + engine::Vec3{0, 0.78f, 0};
+        engine::Vec3 at = over + engine::Vec3{0, 1.0f, 0};
         at.z = -1;
         for (bool moved = true; moved;) {
             moved = false;
@@ -367,15 +367,31 @@ int Builder::Coverer(int base, int a, int b) const {
     return kPitcher;
 }
 
+/// Where a fielder stands to take a throw at a base: on its inner side, so that the runner
+/// arriving on its outer side stays in view.
+G Bag(int base) {
+    const G centre{0, 63.6f};
+    return base >= 4 || base <= 0 ? G{2, -2} : Toward(Base(base), centre, 4);
+}
+
+/// Where a runner stands on a base: on its outer side.
+G RunnerBag(int base) {
+    const G centre{0, 63.6f};
+    if (base >= 4 || base <= 0)
+        return {-6, 2};
+    const G b = Base(base);
+    return b + (b - centre) * (6 / Distance(b, centre));
+}
+
 /// The bases from `from` (exclusive) to `to` (inclusive), going round or back.
 std::vector<G> BasePath(int from, int to) {
     std::vector<G> points;
     if (to >= from)
         for (int b = from + 1; b <= to; ++b)
-            points.push_back(Base(b));
+            points.push_back(RunnerBag(b));
     else
         for (int b = from - 1; b >= to; --b)
-            points.push_back(Base(b));
+            points.push_back(RunnerBag(b));
     return points;
 }
 
@@ -391,7 +407,7 @@ Decision Builder::Introduction() const {
             // A lead of a few steps toward the next base; a runner caught in a rundown stands
             // between his base and the next.
             const bool trapped = r->start == "Caught";
-            c.Of(ActorOf(b)).Start(Toward(Base(b), Base(b + 1), trapped ? 45 : 8));
+            c.Of(ActorOf(b)).Start(Toward(RunnerBag(b), RunnerBag(b + 1), trapped ? 45 : 8));
             d.lastBase[static_cast<std::size_t>(b)] = b;
             d.running[static_cast<std::size_t>(b)] = trapped;
         }
@@ -437,12 +453,12 @@ Decision Builder::Introduction() const {
         if (stolen > 0 && holder != player_ &&
             (Coverer(stolen, holder, -1) == player_ ||
              (stolen == 2 && (player_ == kShortstop || player_ == kSecondBaseman)))) {
-            const float there = c.Of(player_).MoveTo(contact - 0.3f, Base(stolen), kFielderSpeed);
+            const float there = c.Of(player_).MoveTo(contact - 0.3f, Bag(stolen), kFielderSpeed);
             const G from = c.Where(holder, contact);
-            const float flight = Distance(from, Base(stolen)) / kThrowSpeed;
+            const float flight = Distance(from, Bag(stolen)) / kThrowSpeed;
             const float throwAt = std::max(contact + kRelease, there - flight + 0.05f);
             const float arrive =
-                c.Fly(throwAt, Arc(HandPoint(from), HandPoint(Base(stolen)), 0.12f), flight);
+                c.Fly(throwAt, Arc(HandPoint(from), HandPoint(Bag(stolen)), 0.12f), flight);
             c.Hold(arrive, player_);
             d.holder = player_;
             decision = arrive + 0.1f;
@@ -504,7 +520,7 @@ Decision Builder::Introduction() const {
                 c.Of(ActorOf(b)).Run(contact, BasePath(b, PlayRules::Target(play_, b)), SpeedOf(b));
                 d.running[static_cast<std::size_t>(b)] = true;
             } else if (r->start == "TagUp" || r->start == "Holds") {
-                c.Of(ActorOf(b)).MoveTo(contact + 0.1f, Base(b), SpeedOf(b) * 0.6f);
+                c.Of(ActorOf(b)).MoveTo(contact + 0.1f, RunnerBag(b), SpeedOf(b) * 0.6f);
             }
             // A delayed runner waits at his lead for the first throw; one caught between the
             // bases stays there (he is placed between them from the start).
@@ -531,7 +547,7 @@ Decision Builder::Introduction() const {
         const int target = PlayRules::Target(play_, who);
         for (int b = who + 1; b <= target; ++b)
             for (const Key& k : keys)
-                if (Distance(k.p, Base(b)) < 0.5f && k.t <= decision + 1e-4f)
+                if (Distance(k.p, RunnerBag(b)) < 0.5f && k.t <= decision + 1e-4f)
                     touched = b;
         d.lastBase[static_cast<std::size_t>(who)] = touched;
         if (touched >= target)
@@ -581,7 +597,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
     };
     auto noteBase = [&](G p, float t) {
         for (int b = 1; b <= 4; ++b)
-            if (Distance(p, Base(b)) < 6 && !ballAt.count(b))
+            if (Distance(p, Bag(b)) < 6 && !ballAt.count(b))
                 ballAt[b] = t;
     };
 
@@ -662,17 +678,17 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
     if (!res.foul) {
         if (action == "Throw" && base > 0) {
             const int receiver = receiverFor(base);
-            const float there = goTo(receiver, Base(base), 0);
-            now = throwTo(receiver, Base(base), now, there);
-            noteBase(Base(base), now);
+            const float there = goTo(receiver, Bag(base), 0);
+            now = throwTo(receiver, Bag(base), now, there);
+            noteBase(Bag(base), now);
         } else if (action == "StepOnBase" && base > 0) {
-            now = goTo(player_, Base(base), now) + 0.05f;
-            noteBase(Base(base), now);
+            now = goTo(player_, Bag(base), now) + 0.05f;
+            noteBase(Bag(base), now);
         } else if (action == "Cover" && base > 0) {
-            const float there = goTo(player_, Base(base), 0);
+            const float there = goTo(player_, Bag(base), 0);
             if (!res.ballLeft || holder != player_) {
-                now = throwTo(player_, Base(base), now, there);
-                noteBase(Base(base), now);
+                now = throwTo(player_, Bag(base), now, there);
+                noteBase(Bag(base), now);
             }
         } else if ((action == "BackUp" || action == "CutOff" || action == "Relay") && base > 0) {
             int thrower = holder;
@@ -683,7 +699,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
                 thrower = named;
             }
             const G from = c.Where(thrower, now);
-            const G bag = Base(base);
+            const G bag = Bag(base);
             if (action == "BackUp") {
                 const G behind = bag + (bag - from) * (16 / std::max(Distance(from, bag), 1.0f));
                 goTo(player_, behind, 0);
@@ -713,8 +729,8 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
         } else if (action == "Tag") {
             const int named = FieldGeometry::RunnerStart(o.runner);
             if (named >= 0 && present_[static_cast<std::size_t>(ActorOf(named))] && base > 0) {
-                now = goTo(player_, Base(base), now) + 0.05f;
-                noteBase(Base(base), now);
+                now = goTo(player_, Bag(base), now) + 0.05f;
+                noteBase(Bag(base), now);
             }
         }
     }
@@ -735,7 +751,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
             continue;
         }
         if (!ballAt.count(out.base)) {
-            const G bag = Base(out.base);
+            const G bag = Bag(out.base);
             if (Distance(c.Where(holder, now), bag) < 20) {
                 now = goTo(holder, bag, now) + 0.05f;
             } else {
@@ -785,7 +801,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
 
         if (res.foul) {
             if (who > 0)
-                m.MoveTo(0.2f, Base(who), speed * 0.5f);
+                m.MoveTo(0.2f, RunnerBag(who), speed * 0.5f);
             else if (ran)
                 m.MoveTo(0.2f, {-3.5f, 0.5f}, speed * 0.5f);
             continue;
@@ -813,7 +829,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
             const int bag = it->base;
             std::vector<G> path = bag > touched ? BasePath(touched, bag)
                                                 : (bag < touched ? BasePath(touched, bag)
-                                                                 : std::vector<G>{Base(bag)});
+                                                                 : std::vector<G>{RunnerBag(bag)});
             const float length = Length(m.Last(), path);
             const float t0 = std::max(leave, m.End());
             float arrive = t0 + length / speed;
@@ -1001,7 +1017,8 @@ std::shared_ptr<engine::TimelineAsset> TimelineOf(const Choreography& c, const s
         for (const Span& s : flying)
             if (s.t0 >= h.t0 - 1e-4f && s.t0 < t1)
                 t1 = s.t0;
-        if (t1 <= h.t0)
+        const bool atTheEnd = h.t0 >= c.end - 1e-4f;
+        if (t1 <= h.t0 && !atTheEnd)
             continue;
         auto place = [&](float t) {
             if (h.actor >= 0)
@@ -1011,6 +1028,11 @@ std::shared_ptr<engine::TimelineAsset> TimelineOf(const Choreography& c, const s
             return ToWorld(h.at, h.height + 0.5f);
         };
         held.keys.push_back(KeyOf(h.t0, Values(place(h.t0))));
+        if (atTheEnd) {
+            // Taken (or left hanging) as the timeline stops: shown from its last frame on.
+            shown.keys.push_back(KeyOf(h.t0, {1}));
+            continue;
+        }
         if (h.actor >= 0)
             for (const Key& k : c.actors[static_cast<std::size_t>(h.actor)].Keys())
                 if (k.t > h.t0 && k.t < t1)
@@ -1105,7 +1127,7 @@ engine::SpriteRenderer& AddSprite(engine::Object& o, std::string sprite, engine:
     return r;
 }
 
-constexpr engine::Vec2 kFigureSize{0.62f, 0.70f};
+constexpr engine::Vec2 kFigureSize{0.8f, 0.9f};
 constexpr engine::Vec2 kFigurePivot{0.5f, 0.1f};
 
 void AddField(engine::Object& root) {
@@ -1188,7 +1210,7 @@ std::shared_ptr<engine::Template> PlaySceneBuilder::Build(const PlayDescription&
         if (f == builder.Player()) {
             // A gold ring under the fielder the question is asked of.
             engine::Object& ring = o.createChild("YouRing");
-            AddSprite(ring, "sprites/plays/player_ring.svg", {0.78f, 0.78f * kDepthSquash}, 2);
+            AddSprite(ring, "sprites/plays/player_ring.svg", {1.0f, 1.0f * kDepthSquash}, 2);
             ring.transform().localPosition = {0, 0.02f, 0};
         }
     }
