@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/host/host.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/widgets/button.hpp"
@@ -17,16 +19,16 @@
 #include "engine/widgets/grid_layout_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/layout_group.hpp"
+#include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/text.hpp"
 
 namespace {
 using namespace engine;
 
 struct Screen {
-    std::unique_ptr<Runtime> runtime;
-    NullBackend backend{{540, 960}};
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<EventSystem> events;
+    std::unique_ptr<Host> host;
+    RenderSystem* render = nullptr;
+    EventSystem* events = nullptr;
     Canvas* canvas = nullptr;
     RectTransform* lastButton = nullptr; // one in the middle of the grid
     int widgets = 0, texts = 0;
@@ -34,10 +36,13 @@ struct Screen {
 
     Screen() {
         Log::setEcho(false);
-        runtime = std::make_unique<Runtime>(std::make_shared<ManualClock>(0.02));
-        render = std::make_unique<RenderSystem>(*runtime, backend);
-        events = std::make_unique<EventSystem>(*runtime);
-        Scene& scene = runtime->scene();
+        HostOptions options;
+        options.display = Display::Null;
+        options.size = {540, 960};
+        host = std::make_unique<Host>(options);
+        render = &host->render();
+        events = &host->events();
+        Scene& scene = host->scene();
         Object& root = scene.createObject("Screen");
         root.addComponent<RectTransform>();
         canvas = &root.addComponent<Canvas>();
@@ -81,12 +86,12 @@ struct Screen {
         bar.fillAmount = 0.4f;
         while (widgets < 60)
             image(header, "Decor" + std::to_string(widgets), "", ImageType::Simple);
-        runtime->step();
+        host->frame();
     }
 
     Object& element(Object& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
                     Vec2 size) {
-        Object& o = runtime->scene().createObject(name, &parent);
+        Object& o = host->scene().createObject(name, &parent);
         auto& rt = o.addComponent<RectTransform>();
         rt.setAnchors(anchorMin, anchorMax);
         rt.setSizeDelta(size);
@@ -153,5 +158,48 @@ void BM_TapButton(benchmark::State& state) {
     state.counters["clicks"] = s.clicks;
 }
 BENCHMARK(BM_TapButton);
+
+// One frame of the won screen's confetti: 80 pieces moved and drawn, on the null back-end
+// (the component's own cost: simulation and draw list) and on the offscreen one (with the
+// software renderer's pixels, 540 x 960). The burst is made to last for ever so that every
+// frame has all 80 pieces in flight.
+struct Confetti {
+    std::unique_ptr<Host> host;
+    ParticleBurst* burst = nullptr;
+
+    explicit Confetti(Display display) {
+        Log::setEcho(false);
+        Application::setDataPath(PENNANTIA_CONTENT_DIR);
+        HostOptions options;
+        options.display = display;
+        options.size = {540, 960};
+        host = std::make_unique<Host>(options);
+        Object& root = host->scene().createObject("Won");
+        root.addComponent<RectTransform>();
+        root.addComponent<Canvas>();
+        Object& o = host->scene().createObject("Confetti", &root);
+        auto& rt = o.addComponent<RectTransform>();
+        rt.setSizeDelta({600, 40});
+        burst = &o.addComponent<ParticleBurst>();
+        burst->sprites = {"sprites/ui/confetti_0.svg", "sprites/ui/confetti_1.svg",
+                          "sprites/ui/confetti_2.svg", "sprites/ui/confetti_3.svg"};
+        burst->count = 80;
+        burst->duration = 1e9f;
+        burst->gravity = 0; // keep the pieces on screen
+        burst->drag = 3;
+        burst->play();
+        host->frames(10); // pieces spread out; sprites rasterised
+    }
+};
+
+void BM_ConfettiFrame(benchmark::State& state, Display display) {
+    Confetti c(display);
+    for (auto _ : state)
+        c.host->frame();
+    state.counters["pieces"] = c.burst->aliveCount();
+    state.counters["commands"] = static_cast<double>(c.host->render().drawList().size());
+}
+BENCHMARK_CAPTURE(BM_ConfettiFrame, null, Display::Null);
+BENCHMARK_CAPTURE(BM_ConfettiFrame, offscreen, Display::Offscreen);
 
 } // namespace
