@@ -6,10 +6,10 @@
 // (a three-quarter view): x is kept, depth is squashed by kDepthSquash, and height above the
 // ground lifts a point by kHeightSquash of its value. World units are kUnitsPerFoot a foot.
 //
-// Framing. A scene fits the play area of the quiz screen, 10.8 x 8.6 world units centred on
-// the world origin (100 canvas pixels a unit at the 1080 x 1920 reference): home plate sits
-// near the bottom of it, the outfield fence near the top. A camera with orthographicSize 4.3
-// whose viewport is the play area shows it whole.
+// Framing. A scene fits the play area of the quiz screen as the game scene's play camera shows
+// it: orthographicSize 3 over a viewport of 1080 x 820 reference pixels, so 7.9 x 6 world
+// units centred on the world origin. Home plate sits near the bottom of it, the outfield fence
+// near the top.
 #include <string_view>
 
 #include "engine/core/math.hpp"
@@ -24,14 +24,16 @@ struct GroundPoint {
     constexpr GroundPoint operator*(float s) const { return {x * s, z * s}; }
 };
 
-inline constexpr float kUnitsPerFoot = 0.025f;
+inline constexpr float kUnitsPerFoot = 0.0175f;
 inline constexpr float kDepthSquash = 0.7f;
 inline constexpr float kHeightSquash = 0.45f;
 /// World y of home plate.
-inline constexpr float kHomeY = -3.45f;
+inline constexpr float kHomeY = -2.42f;
 /// The play area every scene fits, in world units, centred on the origin.
-inline constexpr float kPlayAreaWidth = 10.8f;
-inline constexpr float kPlayAreaHeight = 8.6f;
+inline constexpr float kPlayAreaWidth = 7.9f;
+inline constexpr float kPlayAreaHeight = 6.0f;
+/// World units a play-area pixel of the 1080-wide reference spans.
+inline constexpr float kUnitsPerPixel = kPlayAreaHeight / 820.0f;
 
 /// The ground rectangle that the field picture covers (feet), drawn top-down in the SVG
 /// with one user unit a foot: x from -kFieldHalfWidth, z from kFieldNear to kFieldFar.

@@ -38,10 +38,9 @@ constexpr float kFielderSpeed = 24 * kPace;
 constexpr float kThrowSpeed = 115 * kPace;
 constexpr float kTossSpeed = 55 * kPace;
 constexpr float kPitchSpeed = 125 * kPace;
-constexpr float kReaction = 0.12f;   // from contact to a fielder's first step
-constexpr float kRelease = 0.22f;    // from taking the ball to letting a throw go
-constexpr float kGloveHeight = 4.5f; // feet: where a held ball is drawn
-constexpr float kHoldAtEnd = 1.4f;   // seconds the last mark is shown before the scene ends
+constexpr float kReaction = 0.12f; // from contact to a fielder's first step
+constexpr float kRelease = 0.22f;  // from taking the ball to letting a throw go
+constexpr float kHoldAtEnd = 1.4f; // seconds the last mark is shown before the scene ends
 
 float RunnerSpeed(const std::string& speed) {
     if (speed == "Slow")
@@ -256,8 +255,8 @@ struct MarkShow {
     engine::Vec3 at;
 };
 constexpr int kMarkSlots = 6;
-constexpr float kMarkCharacterSize = 0.42f;
-constexpr float kMarkHeight = 0.62f;
+constexpr float kMarkCharacterSize = 42 * kUnitsPerPixel;
+constexpr float kMarkHeight = 62 * kUnitsPerPixel;
 
 // -- One timeline being made
 struct Choreography {
@@ -284,14 +283,14 @@ struct Choreography {
     Motion& Of(int actor) { return actors[static_cast<std::size_t>(actor)]; }
     void Mark(float t, std::string text, bool isOut, engine::Vec3 over) {
         // Lift a mark clear of the ones already shown near it.
-        engine::Vec3 at = over + engine::Vec3{0, 1.0f, 0};
+        engine::Vec3 at = over + engine::Vec3{0, 100 * kUnitsPerPixel, 0};
         at.z = -1;
         for (bool moved = true; moved;) {
             moved = false;
             for (const auto& m : marks)
-                if (std::fabs(m.at.y - at.y) < kMarkHeight + 0.04f &&
-                    std::fabs(m.at.x - at.x) < 1.6f) {
-                    at.y = m.at.y + kMarkHeight + 0.06f;
+                if (std::fabs(m.at.y - at.y) < kMarkHeight + 4 * kUnitsPerPixel &&
+                    std::fabs(m.at.x - at.x) < 160 * kUnitsPerPixel) {
+                    at.y = m.at.y + kMarkHeight + 6 * kUnitsPerPixel;
                     moved = true;
                 }
         }
@@ -299,8 +298,9 @@ struct Choreography {
     }
 };
 
+/// Where a figure holds the ball: at his glove, beside the middle of the figure.
 engine::Vec3 HandPoint(G p) {
-    return ToWorld(p, kGloveHeight);
+    return ToWorld(p) + engine::Vec3{16 * kUnitsPerPixel, 30 * kUnitsPerPixel, -0.01f};
 }
 
 // -- The situation at the moment of the decision, shared by every answer.
@@ -367,20 +367,32 @@ int Builder::Coverer(int base, int a, int b) const {
     return kPitcher;
 }
 
-/// Where a fielder stands to take a throw at a base: on its inner side, so that the runner
-/// arriving on its outer side stays in view.
+/// Where a fielder stands to take a throw at a base, and where a runner stands on it: apart,
+/// so that both stay in view (the figures are drawn larger than life).
 G Bag(int base) {
-    const G centre{0, 63.6f};
-    return base >= 4 || base <= 0 ? G{2, -2} : Toward(Base(base), centre, 4);
+    switch (base) {
+    case 1:
+        return Base(1) + G{-4, 3};
+    case 2:
+        return Base(2) + G{-5, -3};
+    case 3:
+        return Base(3) + G{4, 3};
+    default:
+        return {2, -2};
+    }
 }
 
-/// Where a runner stands on a base: on its outer side.
 G RunnerBag(int base) {
-    const G centre{0, 63.6f};
-    if (base >= 4 || base <= 0)
+    switch (base) {
+    case 1:
+        return Base(1) + G{8, -5};
+    case 2:
+        return Base(2) + G{9, 1};
+    case 3:
+        return Base(3) + G{-8, -5};
+    default:
         return {-6, 2};
-    const G b = Base(base);
-    return b + (b - centre) * (6 / Distance(b, centre));
+    }
 }
 
 /// The bases from `from` (exclusive) to `to` (inclusive), going round or back.
@@ -419,7 +431,7 @@ Decision Builder::Introduction() const {
     const engine::Vec3 release = ToWorld(rubber, 6);
     const engine::Vec3 plate = ToWorld({0.5f, -1.5f}, 3);
     const float pitchTime = Distance(rubber, {0, 0}) / kPitchSpeed;
-    const float contact = c.Fly(windup, Arc(release, plate, 0.05f), pitchTime);
+    const float contact = c.Fly(windup, Arc(release, plate, 5 * kUnitsPerPixel), pitchTime);
     c.batRotation = {{0, 55}, {contact - 0.1f, 55}};
     c.batShown = {{0, true}};
     c.Of(kPitcher).MoveTo(contact, Toward(c.Of(kPitcher).Last(), {0, 0}, 6), kFielderSpeed);
@@ -457,8 +469,8 @@ Decision Builder::Introduction() const {
             const G from = c.Where(holder, contact);
             const float flight = Distance(from, Bag(stolen)) / kThrowSpeed;
             const float throwAt = std::max(contact + kRelease, there - flight + 0.05f);
-            const float arrive =
-                c.Fly(throwAt, Arc(HandPoint(from), HandPoint(Bag(stolen)), 0.12f), flight);
+            const float arrive = c.Fly(
+                throwAt, Arc(HandPoint(from), HandPoint(Bag(stolen)), 12 * kUnitsPerPixel), flight);
             c.Hold(arrive, player_);
             d.holder = player_;
             decision = arrive + 0.1f;
@@ -481,7 +493,7 @@ Decision Builder::Introduction() const {
             speed = 150;
         const float distance = Distance({0, 0}, spot);
         float flight = distance / (speed * kPace);
-        float lift = 0.02f;
+        float lift = 2 * kUnitsPerPixel;
         if (kind == "FlyBall") {
             flight = (2.4f + distance / 220) / kPace;
             lift = 4 * flight * flight * kPace * kPace * kHeightSquash * kUnitsPerFoot * 1.3f;
@@ -497,7 +509,7 @@ Decision Builder::Introduction() const {
         flight = std::max(flight, reached - contact + 0.05f);
         const float share = air ? 0.85f : 0.88f;
         const auto whole =
-            Arc(ToWorld({0.5f, 1}, 3), ToWorld(spot, air ? kGloveHeight + 1 : 0.5f), lift);
+            Arc(ToWorld({0.5f, 1}, 3), air ? HandPoint(spot) : ToWorld(spot, 0.5f), lift);
         const auto [first, rest] = SplitByLength(whole, share);
         c.Fly(contact, first, flight * share);
         decision = contact + flight * share;
@@ -584,9 +596,10 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
         const float flight = std::max(dist / speed, 0.12f);
         const float release = std::max(ready + kRelease, receiverThere - flight + 0.05f);
         c.Of(holder).Wait(release);
-        const float arrive = c.Fly(
-            release, Arc(HandPoint(from), HandPoint(target), std::min(dist, 200.0f) * 0.0009f),
-            flight);
+        const float arrive = c.Fly(release,
+                                   Arc(HandPoint(from), HandPoint(target),
+                                       std::min(dist, 200.0f) * 0.09f * kUnitsPerPixel),
+                                   flight);
         c.Of(receiver).Wait(arrive);
         c.Hold(arrive, receiver);
         holder = receiver;
@@ -777,7 +790,8 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
         const float t =
             (caughtAt >= 0 ? caughtAt : (c.flights.empty() ? 0.3f : c.flights.front().duration)) +
             0.1f;
-        c.Mark(t, "INFIELD FLY", true, ToWorld({0, 0}, 0) + engine::Vec3{0, 0.1f, 0});
+        c.Mark(t, "INFIELD FLY", true,
+               ToWorld({0, 0}, 0) + engine::Vec3{0, 10 * kUnitsPerPixel, 0});
         lastMark = t;
     }
     auto mark = [&](float t, const std::string& text, bool isOut, int actor, float when) {
@@ -884,7 +898,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
     if (o.outsMade >= 2 && !res.outs.empty()) {
         const float t = lastMark + 0.25f;
         c.Mark(t, o.outsMade >= 3 ? "TRIPLE PLAY" : "DOUBLE PLAY", true,
-               ToWorld(Base(2), 0) + engine::Vec3{0, 1.4f, 0});
+               ToWorld(Base(2), 0) + engine::Vec3{0, 140 * kUnitsPerPixel, 0});
         lastMark = t;
     }
     if (c.marks.empty()) {
@@ -1117,6 +1131,11 @@ void SetRefField(engine::Component& owner, std::string_view field, engine::Compo
                                owner.typeName());
 }
 
+/// The size of something lying flat on the field, pixels across at the reference.
+engine::Vec2 Flat(float pixels) {
+    return {pixels * kUnitsPerPixel, pixels * kUnitsPerPixel * kDepthSquash};
+}
+
 engine::SpriteRenderer& AddSprite(engine::Object& o, std::string sprite, engine::Vec2 size,
                                   int order, engine::Vec2 pivot = {0.5f, 0.5f}) {
     auto& r = o.addComponent<engine::SpriteRenderer>();
@@ -1127,7 +1146,7 @@ engine::SpriteRenderer& AddSprite(engine::Object& o, std::string sprite, engine:
     return r;
 }
 
-constexpr engine::Vec2 kFigureSize{0.8f, 0.9f};
+constexpr engine::Vec2 kFigureSize{80 * kUnitsPerPixel, 90 * kUnitsPerPixel};
 constexpr engine::Vec2 kFigurePivot{0.5f, 0.1f};
 
 void AddField(engine::Object& root) {
@@ -1140,17 +1159,17 @@ void AddField(engine::Object& root) {
     engine::Object& mound = root.createChild("Mound");
     mound.transform().localPosition = ToWorld(Rubber());
     mound.transform().localPosition.z = 0.9f;
-    AddSprite(mound, "sprites/plays/mound.svg", {0.62f, 0.62f * kDepthSquash}, 1);
+    AddSprite(mound, "sprites/plays/mound.svg", Flat(62), 1);
     engine::Object& plate = root.createChild("HomePlate");
     plate.transform().localPosition = ToWorld({0, 0});
     plate.transform().localPosition.z = 0.9f;
-    AddSprite(plate, "sprites/plays/home_plate.svg", {0.26f, 0.26f * kDepthSquash}, 1);
+    AddSprite(plate, "sprites/plays/home_plate.svg", Flat(26), 1);
     static const char* names[] = {"", "FirstBase", "SecondBase", "ThirdBase"};
     for (int b = 1; b <= 3; ++b) {
         engine::Object& bag = root.createChild(names[b]);
         bag.transform().localPosition = ToWorld(Base(b));
         bag.transform().localPosition.z = 0.9f;
-        AddSprite(bag, "sprites/plays/base.svg", {0.28f, 0.28f * kDepthSquash}, 1);
+        AddSprite(bag, "sprites/plays/base.svg", Flat(28), 1);
     }
 }
 
@@ -1166,7 +1185,7 @@ void AddMarks(engine::Object& root) {
         auto& right = AddSprite(m.createChild("RightCap"), "sprites/plays/badge_cap_right.svg",
                                 {kMarkHeight / 2, kMarkHeight}, 9, {0, 0.5f});
         engine::Object& labelObject = m.createChild("Label");
-        labelObject.transform().localPosition = {0, -0.01f, 0};
+        labelObject.transform().localPosition = {0, -1 * kUnitsPerPixel, 0};
         auto& label = labelObject.addComponent<engine::TextMesh>();
         label.color = kChalk;
         label.characterSize = kMarkCharacterSize;
@@ -1210,8 +1229,8 @@ std::shared_ptr<engine::Template> PlaySceneBuilder::Build(const PlayDescription&
         if (f == builder.Player()) {
             // A gold ring under the fielder the question is asked of.
             engine::Object& ring = o.createChild("YouRing");
-            AddSprite(ring, "sprites/plays/player_ring.svg", {1.0f, 1.0f * kDepthSquash}, 2);
-            ring.transform().localPosition = {0, 0.02f, 0};
+            AddSprite(ring, "sprites/plays/player_ring.svg", Flat(100), 2);
+            ring.transform().localPosition = {0, 2 * kUnitsPerPixel, 0};
         }
     }
     engine::Object& runners = root->createChild("Runners");
@@ -1224,18 +1243,21 @@ std::shared_ptr<engine::Template> PlaySceneBuilder::Build(const PlayDescription&
         AddSprite(o, "sprites/plays/runner.svg", kFigureSize, 3, kFigurePivot);
     }
     engine::Object& bat = root->createChild("Bat");
-    bat.transform().localPosition = ToWorld({-1.5f, 0.5f}, 4) + engine::Vec3{0, 0.12f, -0.05f};
+    bat.transform().localPosition =
+        ToWorld({-1.5f, 0.5f}, 4) + engine::Vec3{0, 12 * kUnitsPerPixel, -0.05f};
     bat.transform().localEulerAngles = {0, 0, 55};
     bat.addComponent<Bat>();
-    AddSprite(bat, "sprites/plays/bat.svg", {0.09f, 0.56f}, 5, {0.5f, 0.04f});
+    AddSprite(bat, "sprites/plays/bat.svg", {9 * kUnitsPerPixel, 56 * kUnitsPerPixel}, 5,
+              {0.5f, 0.04f});
 
     engine::Object& ballObject = root->createChild("Ball");
-    auto& ballSprite = AddSprite(ballObject, "sprites/plays/ball.svg", {0.24f, 0.24f}, 6);
+    auto& ballSprite = AddSprite(ballObject, "sprites/plays/ball.svg",
+                                 {24 * kUnitsPerPixel, 24 * kUnitsPerPixel}, 6);
     ballSprite.setEnabled(false);
     SetRefField(ballObject.addComponent<Ball>(), "meshRenderer", ballSprite);
     engine::Object& heldBall = root->createChild("HeldBall");
     heldBall.setActive(false);
-    AddSprite(heldBall, "sprites/plays/ball.svg", {0.24f, 0.24f}, 6);
+    AddSprite(heldBall, "sprites/plays/ball.svg", {24 * kUnitsPerPixel, 24 * kUnitsPerPixel}, 6);
     AddMarks(*root);
 
     engine::Object& curves = root->createChild("Curves");

@@ -1,5 +1,5 @@
 // playrender: draws a question's generated scene to PNG files, to look at a play the way the
-// quiz screen's play area shows it (1080 x 860, a camera of orthographic size 4.3).
+// quiz screen's play area shows it (1080 x 820, the play camera of orthographic size 3).
 //
 //   playrender [--bank FILE] [--out DIR] [--step SECONDS] CATEGORY POSITION [ANSWER...]
 //
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_output.hpp"
+#include "engine/audio/sdl/audio_output.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -123,13 +123,13 @@ int main(int argc, char** argv) {
 
     std::filesystem::create_directories(out);
     engine::Runtime runtime(std::make_shared<engine::ManualClock>(0.02));
-    engine::OffscreenBackend backend({1080, 860});
+    engine::OffscreenBackend backend({1080, 820});
     engine::RenderSystem render(runtime, backend);
     engine::AudioOutput audio(runtime, engine::AudioOutput::Device::Null);
     engine::Object& cameraObject = runtime.scene().createObject("Camera");
     cameraObject.transform().localPosition = {0, 0, -10};
     auto& camera = cameraObject.addComponent<engine::Camera>();
-    camera.orthographicSize = 4.3f;
+    camera.orthographicSize = 3;
     camera.backgroundColor = {0.106f, 0.165f, 0.290f, 1};
 
     std::vector<int> answers;
