@@ -29,7 +29,7 @@ namespace app::autoplay {
 class Driver {
 public:
     static constexpr double kStepTimeout = 120.0;
-    static constexpr double kExpectGrace = 5.0;
+    static constexpr double kExpectGrace = 10.0;
     static constexpr double kAnswerSeconds = 1.0;
 
     Driver(std::vector<Step> steps, engine::EventSystem& events, std::ostream& out);

@@ -158,8 +158,6 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
                     add({who, base, false, false});
             if (air && base <= 3 && LeftBase(play, base))
                 add({base, base, false, false}); // doubled off his base
-            if (!air && base <= 3 && RunnerOn(play, base))
-                add({base, base, false, false}); // caught off his base
         }
     } else if (o.action == "Tag") {
         const int named = FieldGeometry::RunnerStart(o.runner);
@@ -178,12 +176,22 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
     for (auto it = everyone.rbegin(); it != everyone.rend(); ++it)
         if (forcedTo(*it) > 0)
             add({*it, forcedTo(*it), true, false});
+    // ... a runner caught off the base the throw goes to, then anyone else where he heads.
+    if (!air && base > 0 && base <= 3 && RunnerOn(play, base))
+        add({base, base, false, false});
     for (auto it = everyone.rbegin(); it != everyone.rend(); ++it)
         add({*it, std::max(Target(play, *it), 1), false, false});
 
     const std::size_t wanted = static_cast<std::size_t>(std::max(o.outsMade, 0));
-    for (std::size_t i = 0; i < candidates.size() && res.outs.size() < wanted; ++i)
-        res.outs.push_back(candidates[i]);
+    for (std::size_t i = 0; i < candidates.size() && res.outs.size() < wanted; ++i) {
+        Out out = candidates[i];
+        // Putting out a runner behind him (the batter first of all) takes his force away: he
+        // is out only by a tag.
+        for (const Out& earlier : res.outs)
+            if (earlier.who < out.who)
+                out.force = false;
+        res.outs.push_back(out);
+    }
     res.missingOuts = static_cast<int>(wanted - res.outs.size());
 
     // Runs: the lead runners who are not out, those running home first.
@@ -207,6 +215,9 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
 std::vector<std::string> Contradictions(const PlayDescription& play) {
     std::vector<std::string> out;
     const bool air = AirBall(play);
+    int baseline = play.outcomes.empty() ? 0 : 3;
+    for (const auto& o : play.outcomes)
+        baseline = std::min(baseline, o.outsMade);
     for (std::size_t i = 0; i < play.outcomes.size(); ++i) {
         const PlayOutcome& o = play.outcomes[i];
         const std::string place = "outcome " + std::to_string(i) + " (" + o.action +
@@ -232,8 +243,10 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
         // Both rules judge the player's own play with the ball (a batted ball he takes, or the
         // throw he takes on a pitch not in play): when another fielder has a batted ball, the
         // outs of the play may be his. A caught ball's out is the batter's.
+        // Outs that every option makes come from the rest of the play (a teammate's tag, say),
+        // not from this choice.
         const bool ownBall = play.hit.fielder == play.player || !InPlay(play);
-        const int beyondCatch = o.outsMade - (res.caught ? 1 : 0);
+        const int beyondCatch = o.outsMade - std::max(res.caught ? 1 : 0, baseline);
         if (o.action == "StepOnBase" && ownBall && beyondCatch >= 1 && base > 0) {
             bool force = false;
             if (InPlay(play) && !res.caught)

@@ -88,6 +88,15 @@ TEST_F(ContentCheck, EachBreachOfABankIsReportedWithItsPlace) {
     auto question = [](QuestionsData& b, std::size_t entry, std::size_t position) -> QuestionData& {
         return b.categoriesQuestionData.at(entry).questions.at(position);
     };
+    // The first question whose options include the action, asked of the ball's fielder.
+    auto WithAction = [](QuestionsData& b, const std::string& action) -> QuestionData& {
+        for (auto& entry : b.categoriesQuestionData)
+            for (auto& q : entry.questions)
+                for (const auto& o : q.play.outcomes)
+                    if (o.action == action)
+                        return q;
+        throw std::logic_error("no question offers " + action);
+    };
     const Case cases[] = {
         {"too many options",
          [](QuestionsData& b) {
@@ -108,7 +117,7 @@ TEST_F(ContentCheck, EachBreachOfABankIsReportedWithItsPlace) {
         {"two sentences of explanation",
          [&](QuestionsData& b) { question(b, 0, 0).explanation = "Step on it. It is close."; },
          "FirstBase question 1 (position 0)", "more than one sentence"},
-        {"the same situation and answer twice",
+        {"the same situation twice",
          [&](QuestionsData& b) {
              question(b, 3, 4).play = question(b, 3, 1).play;
              question(b, 3, 4).correctAnswerIndex = question(b, 3, 1).correctAnswerIndex;
@@ -116,23 +125,44 @@ TEST_F(ContentCheck, EachBreachOfABankIsReportedWithItsPlace) {
          "ShortStop question 5 (position 4)", "same situation and answer as ShortStop question 2"},
         {"a force out where no force is on",
          [&](QuestionsData& b) {
-             // A steal: the runner is not forced, so a touch of second puts nobody out.
-             auto& q = question(b, 3, 2);
+             // A steal: the runner is not forced, so a touch of a base puts nobody out.
+             QuestionData& q = WithAction(b, "StepOnBase");
+             q.play.runners = {{"First", "Fast", "WithPitch", "Second"}};
+             q.play.batter.runsTo = "";
+             q.play.hit = {"NotInPlay", "", "", "Catcher"};
              for (auto& o : q.play.outcomes)
-                 if (o.action == "StepOnBase")
-                     o.outsMade = 1;
+                 o.outsMade = o.action == "StepOnBase" ? 1 : 0;
          },
-         "ShortStop question 3 (position 2)",
-         "steps on Second for an out, but no runner is forced"},
+         "", "for an out, but no runner is forced there"},
         {"a run on an inning-ending double play",
          [&](QuestionsData& b) {
-             auto& q = question(b, 0, 1); // runner on first, double-play ball
+             QuestionData& q = WithAction(b, "Throw");
              q.play.outs = 1;
-             q.play.runners.push_back({"Third", "Average", "OnContact", "Home"});
-             q.play.outcomes.at(2).runsScored = 1;
+             q.play.runners = {{"First", "Average", "OnContact", "Second"},
+                               {"Third", "Average", "OnContact", "Home"}};
+             q.play.batter.runsTo = "First";
+             q.play.hit = {"GroundBall", "ShortstopArea", "Routine", q.play.player};
+             for (auto& o : q.play.outcomes) {
+                 o.outsMade = 0;
+                 o.runsScored = 0;
+             }
+             for (auto& o : q.play.outcomes)
+                 if (o.action == "Throw") {
+                     // Second, then first: both outs are forces.
+                     o.base = "Second";
+                     o.fielder = q.play.player == "Shortstop" ? "SecondBaseman" : "Shortstop";
+                     o.outsMade = 2;
+                     o.runsScored = 1;
+                     break;
+                 }
          },
-         "FirstBase question 2 (position 1)", "the third out is the batter's, so no run counts"},
-        {"outs beyond three", [&](QuestionsData& b) { question(b, 0, 1).play.outs = 2; },
+         "", "so no run counts"},
+        {"outs beyond three",
+         [&](QuestionsData& b) {
+             QuestionData& q = question(b, 0, 1);
+             q.play.outs = 2;
+             q.play.outcomes.at(0).outsMade = 2;
+         },
          "FirstBase question 2 (position 1)", "beyond three"},
         {"a scene that is not there",
          [&](QuestionsData& b) {

@@ -42,7 +42,7 @@ namespace {
 
 // -- The rules' numbers
 constexpr std::int32_t kQuizLength = 10;
-constexpr std::size_t kMinQuestions = 15;
+constexpr std::size_t kMinQuestions = 20;
 constexpr std::size_t kMinOptions = 4;
 constexpr std::size_t kMaxOptions = 8;
 constexpr std::size_t kMaxOptionLength = 24;
@@ -245,21 +245,13 @@ void CheckOptionList(Report& report, const std::string& file, const std::string&
     }
 }
 
-/// The facts of a play's situation, and of its right answer, as one comparable text.
+/// The facts of a play's situation as one comparable text: runners, outs, batter, batted
+/// ball, infield and game, whoever the question is asked of.
 std::string SituationKey(const PlayDescription& p) {
-    std::ostringstream s;
-    s << p.player << '|' << p.outs << '|';
-    std::vector<std::string> runners;
-    for (const auto& r : p.runners)
-        runners.push_back(r.base + ":" + r.speed + ":" + r.start + ":" + r.runsTo);
-    std::sort(runners.begin(), runners.end());
-    for (const auto& r : runners)
-        s << r << ',';
-    s << '|' << p.batter.speed << ':' << p.batter.runsTo << '|' << p.hit.kind << ':'
-      << p.hit.location << ':' << p.hit.strength << ':' << p.hit.fielder << '|' << p.infield << '|'
-      << p.game.inning << ':' << p.game.half << ':' << p.game.fieldingRuns << ':'
-      << p.game.battingRuns;
-    return s.str();
+    PlayDescription situation = p;
+    situation.player.clear();
+    situation.outcomes.clear();
+    return engine::writeJson(situation);
 }
 
 std::string AnswerKey(const PlayDescription& p) {
@@ -278,7 +270,11 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
 
     std::map<QuizCategoryType, int> entries;
     std::map<std::string, std::string> texts;
-    std::map<std::string, std::string> situations;
+    struct Seen {
+        std::string where;
+        const PlayDescription* play;
+    };
+    std::map<std::string, Seen> situations;
     for (std::size_t e = 0; e < bank.categoriesQuestionData.size(); ++e) {
         const QuestionCategoryData& entry = bank.categoriesQuestionData[e];
         const std::string name = QuizCategoryName(entry.categoryType);
@@ -328,12 +324,17 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                                " player (" + PlayerOf(entry.categoryType) + ")");
             for (const auto& c : Games::Pennantia::PlayRules::Contradictions(q.play))
                 report.Add(file, where, "play: " + c);
-            const std::string key = SituationKey(q.play) + "=>" + AnswerKey(q.play);
-            auto [s, unseen] = situations.emplace(key, where);
+            // A Miscellaneous quiz mixes the positions, so no situation may come back, not
+            // even seen by another fielder.
+            auto [s, unseen] = situations.emplace(SituationKey(q.play), Seen{where, &q.play});
             if (!unseen)
-                report.Add(file, where,
-                           "has the same situation and answer as " + s->second +
-                               ": a Miscellaneous quiz could show it twice");
+                report.Add(
+                    file, where,
+                    std::string("has the same situation") +
+                        (AnswerKey(q.play) == AnswerKey(*s->second.play) ? " and answer" : "") +
+                        " as " + s->second.where +
+                        ": a Miscellaneous quiz could show it "
+                        "twice");
 
             // An option means the same on every question: its action, and its base except
             // for a tag (where it happens) and a relay (where it goes), which follow the play.
