@@ -118,9 +118,16 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
         res.takenBy = o.fielder;
     res.batterOutByRule = InfieldFly(play);
     const bool someoneTakesIt = !res.ballLeft || !res.takenBy.empty();
-    // An air ball is caught when somebody takes it and the outcome has the out it makes (an
-    // infield fly's batter is out anyway, so there it is caught whenever it is taken).
-    res.caught = air && someoneTakesIt && (o.outsMade >= 1 || res.batterOutByRule);
+    // An air ball is caught when somebody takes it, the outcome has the out it makes (an
+    // infield fly's batter is out anyway) and the play says it is a catch: the player catches
+    // it, it is a pop-up, a runner tags up on it, or an infielder takes it. A drive to the
+    // outfield that runners run on is a hit.
+    bool catchable = o.action == "Catch" || play.hit.kind == "PopUp" || InfieldFly(play);
+    for (const auto& r : play.runners)
+        catchable = catchable || r.start == "TagUp" || r.start == "LeftEarly";
+    if (const auto spot = Data::FindFieldSpot(play.hit.location))
+        catchable = catchable || spot->area != "Outfield";
+    res.caught = air && someoneTakesIt && catchable && (o.outsMade >= 1 || res.batterOutByRule);
     res.foul = inPlay && res.ballLeft && res.takenBy.empty() && o.action == "LetGo" &&
                FoulSide(play) && o.outsMade == 0 && o.runsScored == 0;
     const std::vector<Start> everyone = Participants(play);

@@ -846,9 +846,13 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
                                                                  : std::vector<G>{RunnerBag(bag)});
             const float length = Length(m.Last(), path);
             const float t0 = std::max(leave, m.End());
+            // Timed to be out by a step: held back when he would beat the ball, hurried (as a
+            // runner does who sees the throw coming) when he is far behind it.
             float arrive = t0 + length / speed;
             if (arrive < tOut + 0.18f)
                 arrive = tOut + 0.18f;
+            else if (arrive > tOut + 0.18f)
+                arrive = std::max(tOut + 0.18f, t0 + length / (speed * 1.35f));
             if (arrive > tOut + 1.0f) {
                 // Out by a distance: he pulls up.
                 m.Run(t0, path, speed);
