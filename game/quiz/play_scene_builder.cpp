@@ -18,6 +18,7 @@
 #include "game/quiz/bat.hpp"
 #include "game/quiz/field_geometry.hpp"
 #include "game/quiz/play_rules.hpp"
+#include "game/quiz/play_theme.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/result_mark.hpp"
 
@@ -49,12 +50,6 @@ float RunnerSpeed(const std::string& speed) {
         return 30 * kPace;
     return 27 * kPace;
 }
-
-// -- Palette (the theme's colours)
-constexpr engine::Color kChalk{0.980f, 0.980f, 0.969f, 1};
-constexpr engine::Color kNavy{0.106f, 0.165f, 0.290f, 1};
-constexpr engine::Color kWrong{0.776f, 0.157f, 0.157f, 1};
-constexpr engine::Color kWhite{1, 1, 1, 1};
 
 // -- Actors: the nine fielders in vocabulary order, the batter, the runners by base.
 constexpr int kBatter = 9;
@@ -1178,12 +1173,13 @@ void AddField(engine::Object& root) {
 }
 
 void AddMarks(engine::Object& root) {
+    const PlayTheme& theme = PlayTheme::Current();
     engine::Object& marks = root.createChild("Marks");
     for (int s = 0; s < kMarkSlots; ++s) {
         engine::Object& m = marks.createChild("Mark" + std::to_string(s));
         m.setActive(false);
         auto& body = AddSprite(m.createChild("Body"), "", {1, kMarkHeight}, 9);
-        body.color = kNavy;
+        body.color = theme.navy;
         auto& left = AddSprite(m.createChild("LeftCap"), "sprites/plays/badge_cap_left.svg",
                                {kMarkHeight / 2, kMarkHeight}, 9, {1, 0.5f});
         auto& right = AddSprite(m.createChild("RightCap"), "sprites/plays/badge_cap_right.svg",
@@ -1191,7 +1187,7 @@ void AddMarks(engine::Object& root) {
         engine::Object& labelObject = m.createChild("Label");
         labelObject.transform().localPosition = {0, -1 * kUnitsPerPixel, 0};
         auto& label = labelObject.addComponent<engine::TextMesh>();
-        label.color = kChalk;
+        label.color = theme.chalk;
         label.characterSize = kMarkCharacterSize;
         label.bold = true;
         auto& mark = m.addComponent<ResultMark>();
@@ -1199,8 +1195,8 @@ void AddMarks(engine::Object& root) {
         mark.body = body;
         mark.leftCap = left;
         mark.rightCap = right;
-        mark.outColor = kWrong;
-        mark.otherColor = kNavy;
+        mark.outColor = theme.wrong;
+        mark.otherColor = theme.navy;
     }
 }
 
