@@ -834,8 +834,15 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
                 mark(tOut, "OUT", true, a, tOut);
                 continue;
             }
-            // Forward to the bag he is put out at, or back to the one he left.
+            // Forward to the bag he is put out at, or back to the one he left; a runner who
+            // left early is out on the appeal wherever he stands.
             const int bag = it->base;
+            if (r && r->start == "LeftEarly" && bag == who) {
+                m.Run(leave, BasePath(touched, std::max(PlayRules::Target(play_, who), touched)),
+                      speed);
+                mark(tOut + 0.1f, "OUT", true, a, tOut);
+                continue;
+            }
             std::vector<G> path = bag > touched ? BasePath(touched, bag)
                                                 : (bag < touched ? BasePath(touched, bag)
                                                                  : std::vector<G>{RunnerBag(bag)});
