@@ -169,6 +169,31 @@ TEST_F(GeneratedScene, AFoulBallLeftAloneSaysSo) {
     EXPECT_EQ(Play(*t, 1).marks.count("FOUL BALL"), 0u);
 }
 
+TEST_F(GeneratedScene, TheIntroductionStopsJustBeforeTheFielderHasTheBall) {
+    // The decision is the player's: the batted ball is still on its way when the introduction
+    // stops, and every answer scene starts with its last leg (into his glove, or past him).
+    const auto play = Read(R"({"player": "Shortstop", "outs": 0,
+        "hit": {"kind": "GroundBall", "location": "HoleThirdShort", "fielder": "Shortstop"},
+        "outcomes": [{"action": "Throw", "base": "First", "fielder": "FirstBaseman",
+                      "correct": true, "outsMade": 1},
+                     {"action": "Cover", "base": "Second"}]})");
+    auto t = PlaySceneBuilder::Build(play, "plays/test/decision");
+    auto* player = t->root().getComponent<QuestionVisualPlayer>();
+    const auto& intro = player->initialPlayableDirector->timeline.get();
+    float lastFlightEnd = 0;
+    for (const auto& e : intro.events)
+        if (e.operation == "SetMoveTime")
+            lastFlightEnd = e.time + e.arguments.at(0).number;
+    EXPECT_NEAR(lastFlightEnd, intro.duration, 0.02) << "the intro ends as the ball's flight does";
+    for (const auto& answer : player->optionsPlayableDirector) {
+        const auto& tl = answer->timeline.get();
+        bool legAtStart = false;
+        for (const auto& e : tl.events)
+            legAtStart = legAtStart || (e.operation == "MoveBall" && e.time == 0);
+        EXPECT_TRUE(legAtStart) << answer->timeline.path();
+    }
+}
+
 TEST_F(GeneratedScene, APlayWithoutOutcomesIsRefused) {
     EXPECT_THROW(PlaySceneBuilder::Build(PlayDescription{}, "plays/test/empty"),
                  std::invalid_argument);
