@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "app/paths.hpp"
 #include "app/screenshot_watcher.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/data_folder_lock.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -38,11 +40,20 @@ void fail(const std::string& line) {
     std::fprintf(stderr, "pennantia: %s\n", line.c_str());
 }
 
-// Sets up what does not depend on the back-end. False (said on stderr) when it cannot.
-bool prepareFolders(const Options& options) {
+// Sets up what does not depend on the back-end, and takes the data folder for this run (lock
+// holds it while it lives). False (said on stderr) when it cannot.
+bool prepareFolders(const Options& options, std::optional<engine::DataFolderLock>& lock) {
     const std::string persistent = persistentFolder(options.dataDir);
     if (persistent.empty() || !engine::Application::setPersistentDataPath(persistent)) {
         fail("cannot use the data folder '" + persistent + "'; choose one with --data-dir DIR");
+        return false;
+    }
+    // Before anything is written there, the log file included: a second copy of the program
+    // on the same folder would tear the save file and the settings.
+    try {
+        lock.emplace(persistent);
+    } catch (const engine::DataFolderLockError& e) {
+        fail(e.what());
         return false;
     }
     if (!engine::Log::openFile(persistent + "/pennantia.log"))
@@ -94,7 +105,8 @@ int run(const Options& options, std::ostream& out) {
             return 1;
         }
     }
-    if (!prepareFolders(options))
+    std::optional<engine::DataFolderLock> folderLock;
+    if (!prepareFolders(options, folderLock))
         return 1;
     engine::Settings::load(engine::Settings::defaultPath());
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
