@@ -17,6 +17,7 @@
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
 #include "game/quiz/play_rules.hpp"
+#include "game/quiz/play_scene_builder.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
@@ -458,6 +459,22 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
                        bankFile + " " + Where(entry.categoryType, q, p) + ", scene '" +
                            q.visualPlayerPrefab.path() + "'",
                        t, entry.options.size());
+        }
+    // A question that names a hand-made scene still has a play: the scene the generator would
+    // draw from it must be sound too, ready for the day the template goes.
+    for (const auto& entry : bank.categoriesQuestionData)
+        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
+            const QuestionData& q = entry.questions[p];
+            const std::string generated = QuestionsData::GeneratedScenePath(entry.categoryType, p);
+            if (q.visualPlayerPrefab.path() == generated || q.play.outcomes.empty())
+                continue;
+            const std::string file = bankFile + " " + Where(entry.categoryType, q, p) +
+                                     ", the scene drawn from its play";
+            Captured(report, file, [&] {
+                auto t = Games::Pennantia::PlaySceneBuilder::Build(q.play, generated);
+                ++figures.scenes;
+                CheckScene(report, file, *t, entry.options.size());
+            });
         }
     if (!options.statsFile.empty())
         CheckStats(report,

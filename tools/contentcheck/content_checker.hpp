@@ -11,8 +11,9 @@
 //   - the plays: outcomes that contradict their situation (outs beyond three, a force out
 //     where no force is on, a run scoring on an inning-ending force), two questions with the
 //     same situation and the same answer;
-//   - the scenes: every timeline ends (no holding or looping director, a finite duration),
-//     its tracks and events reach objects and operations that are there;
+//   - the scenes (each question's, and the one drawn from its play when it names a hand-made
+//     one): every timeline ends (no holding or looping director, a finite duration), its
+//     tracks and events reach objects and operations that are there;
 //   - assets: every sprite, sound, template and timeline a file names exists.
 #include <string>
 #include <vector>
