@@ -114,7 +114,7 @@ TEST_P(MenuLooks, EachScreenPaintsWhatItShouldWhereItShould) {
     s.run.step(2);
     s.check("leaderboard", {{"the first row", 150, 450, kNavy},
                             {"the fifth row", 150, 1100, kNavy},
-                            {"the board under the rows", 150, 1200, kChalk},
+                            {"the board under the rows", 150, 1240, kChalk},
                             {"the page beside the board", 20, 700, kPaper}});
 
     ViewController::Instance->ShowPopup(Games::UI::PopupName::QuitPopUp);
