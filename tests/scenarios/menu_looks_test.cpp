@@ -31,9 +31,9 @@ struct Expect {
 constexpr engine::Rgba8 kNavy{27, 42, 74, 255};
 constexpr engine::Rgba8 kChalk{250, 250, 247, 255};
 constexpr engine::Rgba8 kGrass{46, 125, 50, 255};
-constexpr engine::Rgba8 kDimGrass{23, 62, 25, 255};   // grass under half-black
-constexpr engine::Rgba8 kPaper{232, 236, 242, 255};   // the page under the leaderboard
-constexpr engine::Rgba8 kDimPaper{93, 94, 97, 255};    // paper under the popup's 60 % black
+constexpr engine::Rgba8 kDimGrass{23, 62, 25, 255}; // grass under half-black
+constexpr engine::Rgba8 kPaper{232, 236, 242, 255}; // the page under the leaderboard
+constexpr engine::Rgba8 kDimPaper{93, 94, 97, 255}; // paper under the popup's 60 % black
 
 struct Shot {
     testing_support::TestHost run;
