@@ -1,12 +1,12 @@
 #include "engine/data/asset.hpp"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/core/application.hpp"
+#include "engine/data/json_visitors.hpp"
 #include "engine/data/scene_file.hpp"
 
 namespace engine {
@@ -22,16 +22,7 @@ Store& store() {
     static Store s = [] {
         Store st;
         st.loaders.emplace(typeid(Template), [](const std::string& full) {
-            return std::shared_ptr<void>(loadTemplateFromText(
-                [&] {
-                    std::ifstream in(full, std::ios::binary);
-                    if (!in)
-                        throw DataError(full + ": cannot open the file");
-                    std::ostringstream ss;
-                    ss << in.rdbuf();
-                    return ss.str();
-                }(),
-                full));
+            return std::shared_ptr<void>(loadTemplateFromText(detail::readTextFile(full), full));
         });
         return st;
     }();
@@ -41,6 +32,17 @@ Store& store() {
 
 void AssetStore::registerErased(std::type_index type, Loader loader) {
     store().loaders[type] = std::move(loader);
+}
+
+void AssetStore::provideErased(std::type_index type, const std::string& path,
+                               std::shared_ptr<void> asset) {
+    if (!asset)
+        throw std::invalid_argument(path + ": no asset to provide");
+    store().cache[std::make_pair(type, path)] = std::move(asset);
+}
+
+bool AssetStore::hasErased(std::type_index type, const std::string& path) {
+    return store().cache.count(std::make_pair(type, path)) > 0;
 }
 
 void AssetStore::clear() {

@@ -234,9 +234,15 @@ private:
         if (depth_ > 0)
             return;
         std::size_t out = 0;
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].call && !expired(slots_[i]))
-                slots_[out++] = std::move(slots_[i]);
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (!slots_[i].call || expired(slots_[i]))
+                continue;
+            // Never onto itself: a weak_ptr moved onto itself comes out empty, and the
+            // listener would then count as belonging to a destroyed owner.
+            if (out != i)
+                slots_[out] = std::move(slots_[i]);
+            ++out;
+        }
         slots_.resize(out);
     }
 

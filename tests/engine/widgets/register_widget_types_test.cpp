@@ -75,6 +75,8 @@ TEST(RegisterWidgetTypes, EveryWidgetIsKnownByTheNameItReports) {
                            "ToggleGroup",
                            "Slider",
                            "PointerInputReceiver",
+                           "PressScale",
+                           "CameraViewport",
                            "VerticalLayoutGroup",
                            "HorizontalLayoutGroup",
                            "GridLayoutGroup"};
