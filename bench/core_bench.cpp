@@ -1,7 +1,9 @@
 // Frame cost of the engine core: 1,000 objects with per-frame hooks and 1,000 running routines.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace {

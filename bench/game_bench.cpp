@@ -15,6 +15,7 @@
 #include "app/program.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_manager.hpp"
 #include "engine/host/host.hpp"

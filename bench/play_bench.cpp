@@ -13,6 +13,7 @@
 #include "engine/anim/playable_director.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"

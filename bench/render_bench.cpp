@@ -12,6 +12,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/null_backend.hpp"

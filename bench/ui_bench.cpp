@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation_curve.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"

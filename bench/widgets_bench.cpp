@@ -8,6 +8,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/host/host.hpp"
 #include "engine/render/null_backend.hpp"
