@@ -10,6 +10,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
 
 namespace engine {
 namespace {
@@ -121,6 +122,7 @@ bool Settings::save() {
         std::filesystem::remove(temp, ec);
         return false;
     }
+    PersistentStorage::written();
     return true;
 }
 

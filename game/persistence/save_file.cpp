@@ -10,6 +10,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
 
 #if __has_include(<unistd.h>)
 #include <fcntl.h>
@@ -165,13 +166,16 @@ void WriteAtomically(const std::string& path, std::string_view bytes) {
     }
     syncFolder(fs::path(path).parent_path().empty() ? std::string(".")
                                                     : fs::path(path).parent_path().string());
+    engine::PersistentStorage::written();
 }
 
 void Remove(const std::string& path) {
     std::error_code ec;
-    fs::remove(path, ec);
+    const bool removed = fs::remove(path, ec);
     if (ec)
         fail("cannot delete", path, ec);
+    if (removed)
+        engine::PersistentStorage::written();
 }
 
 std::string KeepAside(const std::string& path, std::string_view bytes) {

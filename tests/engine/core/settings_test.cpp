@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
 #include "engine/core/settings.hpp"
 
 using namespace engine;
@@ -23,6 +26,7 @@ protected:
         Log::setEcho(false);
     }
     void TearDown() override {
+        PersistentStorage::setFlushHook(nullptr);
         Log::setEcho(true);
         std::filesystem::remove_all(dir);
     }
@@ -67,6 +71,34 @@ TEST_F(SettingsTest, KeysThatCannotBeStoredAreRefused) {
     Settings::setInt("", 1);
     EXPECT_FALSE(Settings::hasKey("bad\tkey"));
     EXPECT_EQ(log.count(LogLevel::Warning), 2);
+}
+
+// The web build copies the persistent folder to the browser's storage from this hook: it must
+// run after the file is in place, and only when a write succeeded.
+TEST_F(SettingsTest, ASuccessfulSaveRunsTheStorageFlushHookAfterTheFileIsInPlace) {
+    Settings::load(path);
+    Settings::setInt("Music", 0);
+    std::vector<bool> fileThereAtFlush;
+    PersistentStorage::setFlushHook(
+        [&] { fileThereAtFlush.push_back(std::filesystem::exists(path)); });
+    ASSERT_TRUE(Settings::save());
+    EXPECT_EQ(fileThereAtFlush, std::vector<bool>{true});
+
+    std::filesystem::create_directories(path + ".tmp/inside"); // the temporary cannot be made
+    Log::Capture log;
+    EXPECT_FALSE(Settings::save());
+    EXPECT_EQ(fileThereAtFlush.size(), 1u) << "a failed save flushes nothing";
+    PersistentStorage::setFlushHook(nullptr);
+}
+
+TEST_F(SettingsTest, AFailingFlushIsLoggedAndTheSaveStillCounts) {
+    Settings::load(path);
+    PersistentStorage::setFlushHook([] { throw std::runtime_error("storage is full"); });
+    Log::Capture log;
+    EXPECT_TRUE(Settings::save());
+    PersistentStorage::setFlushHook(nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
 
 using Games::Data::SaveFileError;
@@ -101,6 +102,23 @@ TEST_F(SaveFileTest, RemoveDeletesWhenThereIsAFileAndIsQuietWhenNot) {
     EXPECT_FALSE(SaveTestFolder::exists(path));
     std::filesystem::create_directories(path + "/inside");
     EXPECT_THROW(SaveFile::Remove(path), SaveFileError) << "a folder with content stays";
+}
+
+// Each change to the folder reaches the storage flush hook (the web build's copy to the
+// browser); a failed write or a remove of nothing does not.
+TEST_F(SaveFileTest, WritesAndRemovesThatChangeTheFolderRunTheStorageFlushHook) {
+    int flushes = 0;
+    engine::PersistentStorage::setFlushHook([&] { ++flushes; });
+    SaveFile::WriteAtomically(path, newBytes);
+    EXPECT_EQ(flushes, 1);
+    SaveFile::Remove(path);
+    EXPECT_EQ(flushes, 2);
+    SaveFile::Remove(path);
+    EXPECT_EQ(flushes, 2) << "nothing was there to remove";
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_THROW(SaveFile::WriteAtomically(path, newBytes), SaveFileError);
+    EXPECT_EQ(flushes, 2) << "a failed write";
+    engine::PersistentStorage::setFlushHook(nullptr);
 }
 
 TEST_F(SaveFileTest, KeepAsideNumbersCopiesAndReusesOneWithTheSameBytes) {
