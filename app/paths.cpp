@@ -1,9 +1,9 @@
 #include "app/paths.hpp"
 
-#include <SDL2/SDL.h>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/render/sdl/sdl_system.hpp"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -16,9 +16,8 @@ bool isContentFolder(const fs::path& dir) {
 
 std::string findContentFolder() {
     std::error_code ec;
-    if (char* base = SDL_GetBasePath()) {
+    if (const std::string base = engine::platform::programFolder(); !base.empty()) {
         fs::path dir = fs::path(base);
-        SDL_free(base);
         for (int depth = 0; depth < 16 && !dir.empty(); ++depth) {
             const fs::path candidate = dir / "content";
             if (isContentFolder(candidate))
@@ -37,32 +36,11 @@ std::string findContentFolder() {
 }
 
 std::string persistentFolder(const std::string& dataDir) {
-    std::string path = dataDir;
-    if (path.empty()) {
-        char* pref = SDL_GetPrefPath("Pennantia", "Pennantia");
-        if (!pref)
-            return {};
-        path = pref;
-        SDL_free(pref);
-    }
+    std::string path =
+        dataDir.empty() ? engine::platform::preferenceFolder("Pennantia", "Pennantia") : dataDir;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
-}
-
-bool displayAvailable() {
-#if defined(__linux__) && !defined(__ANDROID__)
-    const auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-        return false;
-#endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
 }
 
 } // namespace app

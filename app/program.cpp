@@ -1,6 +1,5 @@
 #include "app/program.hpp"
 
-#include <SDL2/SDL.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,23 +8,21 @@
 #include <system_error>
 
 #include "app/paths.hpp"
-#include "engine/audio/audio_output.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/runtime.hpp"
 #include "engine/core/settings.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/sdl/offscreen_backend.hpp"
-#include "engine/render/sdl/sdl_platform.hpp"
-#include "engine/render/sdl/sdl_window_backend.hpp"
+#include "engine/data/scene_manager.hpp"
+#include "engine/host/host.hpp"
+#include "engine/render/sdl/sdl_system.hpp"
 #include "game/register_game_types.hpp"
 
 namespace app {
 namespace {
 constexpr engine::Color kClearColor{0.05f, 0.22f, 0.11f, 1};
-constexpr double kHeadlessStep = 0.02;
-constexpr double kWindowFrameSeconds = 1.0 / 60.0;
+constexpr engine::PixelSize kWindowSize{540, 960};
+constexpr engine::PixelSize kHeadlessSize{1080, 1920};
 
 std::uint32_t seedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
@@ -66,24 +63,22 @@ bool prepareFolders(const Options& options) {
     return true;
 }
 
-void runFrames(engine::Runtime& runtime, const Options& options, bool paced) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
-        if (options.frames > 0 && frame >= options.frames)
-            break;
-        const Uint64 start = SDL_GetPerformanceCounter();
-        runtime.step(); // ticks a manual clock; a real one moves by itself
-        if (paced) {
-            const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-            if (spent < kWindowFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kWindowFrameSeconds - spent) * 1000.0));
-        }
-    }
+engine::HostOptions hostOptions(const Options& options) {
+    engine::HostOptions o;
+    o.display = options.headless ? engine::Display::Offscreen : engine::Display::Window;
+    o.size = options.headless ? kHeadlessSize : kWindowSize;
+    o.realClock = !options.headless;
+    // Headless runs stay silent but still mix, so sounds start and end on the frame clock.
+    o.sound = !options.headless;
+    // Headless runs want screenshots, not pixels in every frame.
+    o.drawEveryFrame = !options.headless;
+    o.clearColor = kClearColor;
+    o.saveSettings = true;
+    return o;
 }
 
 int run(const Options& options) {
-    if (!options.headless && !displayAvailable()) {
+    if (!options.headless && !engine::platform::displayAvailable()) {
         fail("no display available; run with --headless to play without a window");
         return 1;
     }
@@ -96,40 +91,23 @@ int run(const Options& options) {
     engine::Application::clearQuitRequest();
     Games::RegisterGameTypes();
 
-    std::shared_ptr<engine::Clock> clock;
-    if (options.headless)
-        clock = std::make_shared<engine::ManualClock>(kHeadlessStep);
-    else
-        clock = std::make_shared<engine::SystemClock>();
-    engine::Runtime runtime(clock);
+    engine::Host host(hostOptions(options));
+    engine::SceneManager::setBuildList({kBootScene, kGameScene});
+    try {
+        engine::SceneManager::loadScene(0);
+    } catch (const std::exception& e) {
+        fail(std::string("cannot open the first scene: ") + e.what());
+        return 1;
+    }
+    host.run(options.frames);
 
-    std::unique_ptr<engine::RenderBackend> backend;
-    if (options.headless)
-        backend = std::make_unique<engine::OffscreenBackend>();
-    else
-        backend = std::make_unique<engine::SdlWindowBackend>();
-    engine::RenderSystem render(runtime, *backend);
-    render.setClearColor(kClearColor);
-    // Headless runs want screenshots, not pixels in every frame.
-    render.setDrawEveryFrame(!options.headless);
-    engine::SdlPlatform platform(runtime, backend.get());
-    // Headless runs stay silent but still mix, so sounds start and end on the frame clock.
-    engine::AudioOutput audio(runtime, options.headless ? engine::AudioOutput::Device::Null
-                                                        : engine::AudioOutput::Device::Sdl);
-
-    // A window is paced even with vsync: a present that waits for the display leaves no time
-    // to wait for, and software renderers claim vsync without waiting.
-    runFrames(runtime, options, !options.headless);
-
-    runtime.notifyQuit();
-    if (!engine::Settings::save())
-        engine::Log::warning("settings: could not be written to " + engine::Settings::path());
+    host.shutdown();
     if (!options.screenshotDir.empty()) {
         const std::string path = options.screenshotDir + "/last_frame.png";
-        if (render.saveScreenshot(path))
+        if (host.render().saveScreenshot(path))
             engine::Log::info("screenshot: " + path);
     }
-    engine::Log::info("quit after " + std::to_string(render.framesRendered()) + " frames");
+    engine::Log::info("quit after " + std::to_string(host.render().framesRendered()) + " frames");
     return 0;
 }
 } // namespace
@@ -143,7 +121,7 @@ int runProgram(const Options& options) {
         code = 1;
     }
     engine::Log::closeFile();
-    SDL_Quit();
+    engine::platform::shutdown();
     return code;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/host/host.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/widgets/button.hpp"
@@ -23,10 +24,9 @@ namespace {
 using namespace engine;
 
 struct Screen {
-    std::unique_ptr<Runtime> runtime;
-    NullBackend backend{{540, 960}};
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<EventSystem> events;
+    std::unique_ptr<Host> host;
+    RenderSystem* render = nullptr;
+    EventSystem* events = nullptr;
     Canvas* canvas = nullptr;
     RectTransform* lastButton = nullptr; // one in the middle of the grid
     int widgets = 0, texts = 0;
@@ -34,10 +34,13 @@ struct Screen {
 
     Screen() {
         Log::setEcho(false);
-        runtime = std::make_unique<Runtime>(std::make_shared<ManualClock>(0.02));
-        render = std::make_unique<RenderSystem>(*runtime, backend);
-        events = std::make_unique<EventSystem>(*runtime);
-        Scene& scene = runtime->scene();
+        HostOptions options;
+        options.display = Display::Null;
+        options.size = {540, 960};
+        host = std::make_unique<Host>(options);
+        render = &host->render();
+        events = &host->events();
+        Scene& scene = host->scene();
         Object& root = scene.createObject("Screen");
         root.addComponent<RectTransform>();
         canvas = &root.addComponent<Canvas>();
@@ -81,12 +84,12 @@ struct Screen {
         bar.fillAmount = 0.4f;
         while (widgets < 60)
             image(header, "Decor" + std::to_string(widgets), "", ImageType::Simple);
-        runtime->step();
+        host->frame();
     }
 
     Object& element(Object& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
                     Vec2 size) {
-        Object& o = runtime->scene().createObject(name, &parent);
+        Object& o = host->scene().createObject(name, &parent);
         auto& rt = o.addComponent<RectTransform>();
         rt.setAnchors(anchorMin, anchorMax);
         rt.setSizeDelta(size);

@@ -1,11 +1,6 @@
 #include "game/register_game_types.hpp"
 
-#include "engine/anim/animator.hpp"
-#include "engine/anim/register_anim_types.hpp"
-#include "engine/audio/audio_types.hpp"
-#include "engine/render/register_render_types.hpp"
-#include "engine/render/text_mesh.hpp"
-#include "engine/widgets/register_widget_types.hpp"
+#include "engine/host/register_engine_types.hpp"
 #include "game/persistence/register_persistence_types.hpp"
 #include "game/quiz/register_quiz_types.hpp"
 #include "game/quiz/register_sound_types.hpp"
@@ -16,12 +11,7 @@ namespace Games {
 
 void RegisterGameTypes() {
     // The engine first: game types refer to engine components (sprites, sources, widgets).
-    engine::registerRenderTypes();
-    engine::registerTextMeshType();
-    engine::registerAudioTypes();
-    engine::registerAnimTypes();
-    engine::registerAnimatorTypes();
-    engine::registerWidgetTypes();
+    engine::registerEngineTypes();
     Games::Pennantia::RegisterQuizTypes();
     Games::Pennantia::RegisterSoundTypes();
     Games::Data::RegisterPersistenceTypes();

@@ -1,24 +1,15 @@
 #include "engine/audio/audio_types.hpp"
 
-#include <memory>
 #include <string>
 
-#include "engine/audio/audio_clip.hpp"
-#include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/audio/sdl/wav_decoder.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/type_registry.hpp"
 
 namespace engine {
 
 void registerAudioTypes() {
-    AssetStore::registerLoader<AudioClip>([](const std::string& fullPath) {
-        const int rate =
-            AudioEngine::exists() ? AudioEngine::current().sampleRate() : kDefaultMixRate;
-        return decodeWavFile(fullPath, rate);
-    });
     AssetStore::registerLoader<AudioMixer>(
         [](const std::string& fullPath) { return AudioMixer::load(fullPath); });
 

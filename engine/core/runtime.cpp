@@ -131,6 +131,26 @@ void Runtime::deliverEvents() {
             else
                 guardedHook(*c, "onApplicationFocus", [&] { c->onApplicationFocus(e.value); });
         }
+        // A system registered in several phases hears each event once.
+        std::vector<FrameSystem*> told;
+        const auto systems = systems_;
+        for (const auto& entry : systems) {
+            if (std::find(told.begin(), told.end(), entry.system) != told.end())
+                continue;
+            told.push_back(entry.system);
+            const bool stillThere =
+                std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& s) {
+                    return s.system == entry.system;
+                }) != systems_.end();
+            if (!stillThere)
+                continue;
+            guarded(nullptr, "frame system", [&] {
+                if (e.kind == AppEvent::Kind::Pause)
+                    entry.system->onApplicationPause(e.value);
+                else
+                    entry.system->onApplicationFocus(e.value);
+            });
+        }
     }
 }
 

@@ -33,6 +33,10 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void runPhase(FramePhase phase) = 0;
+    /// Application events reach every registered system, whatever its phase, right after the
+    /// components have had them (step 0 of the frame).
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
 };
 
 class Runtime {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/audio/audio_output.hpp"
+#include "engine/audio/sdl/audio_output.hpp"
 #include "engine/core/application.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"

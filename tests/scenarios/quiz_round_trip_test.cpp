@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/audio/audio_output.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/random.hpp"
 #include "engine/data/asset.hpp"
@@ -17,7 +16,7 @@
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
 #include "game/register_game_types.hpp"
-#include "support/test_runtime.hpp"
+#include "support/host/test_host.hpp"
 
 namespace {
 
@@ -40,8 +39,7 @@ Games::Pennantia::Data::PlayerQuizStats& bestTimes() {
 
 /// One run of the program: a runtime with the managers of the game scene.
 struct ProgramRun {
-    testing_support::TestRuntime rt;
-    engine::AudioOutput audio{rt.runtime, engine::AudioOutput::Device::Null};
+    testing_support::TestHost rt;
 
     explicit ProgramRun(const std::string& dataFolder) {
         engine::Application::setPersistentDataPath(dataFolder);

@@ -8,6 +8,7 @@
 
 #include "audio_test_clips.hpp"
 #include "engine/audio/audio_types.hpp"
+#include "engine/audio/sdl/wav_clip_loader.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/data/asset.hpp"
@@ -156,6 +157,7 @@ class AudioMixerAsset : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::registerAudioTypes();
+        engine::registerWavClipLoader();
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
     }

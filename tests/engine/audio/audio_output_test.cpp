@@ -1,4 +1,4 @@
-#include "engine/audio/audio_output.hpp"
+#include "engine/audio/sdl/audio_output.hpp"
 
 #include <gtest/gtest.h>
 

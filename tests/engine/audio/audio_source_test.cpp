@@ -7,6 +7,7 @@
 
 #include "audio_test_clips.hpp"
 #include "engine/audio/audio_types.hpp"
+#include "engine/audio/sdl/wav_clip_loader.hpp"
 #include "engine/core/application.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"
@@ -248,6 +249,7 @@ class AudioSourceData : public AudioSourceTest {
 protected:
     void SetUp() override {
         engine::registerAudioTypes();
+        engine::registerWavClipLoader();
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
     }

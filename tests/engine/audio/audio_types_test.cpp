@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/sdl/wav_clip_loader.hpp"
 #include "engine/audio/sdl/wav_decoder.hpp"
 #include "engine/core/application.hpp"
 #include "engine/data/asset.hpp"
@@ -24,6 +25,7 @@ class AudioAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::registerAudioTypes();
+        engine::registerWavClipLoader();
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
     }

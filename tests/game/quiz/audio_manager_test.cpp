@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_types.hpp"
+#include "engine/audio/sdl/wav_clip_loader.hpp"
 #include "engine/core/application.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
@@ -26,6 +27,7 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::registerAudioTypes();
+        engine::registerWavClipLoader();
         Games::Pennantia::RegisterSoundTypes();
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear(); // a fresh mixer: levels written here stay in the asset

@@ -5,6 +5,21 @@
 namespace widget_test {
 using namespace engine;
 
+namespace {
+HostOptions nullHost(PixelSize size) {
+    HostOptions o;
+    o.display = Display::Null;
+    o.size = size;
+    return o;
+}
+} // namespace
+
+WidgetWorld::WidgetWorld(PixelSize size)
+    : rt(nullHost(size)), backend(*rt.host.nullBackend()), render(rt.host.render()),
+      events(rt.host.events()) {
+    Input::reset();
+}
+
 Canvas& WidgetWorld::canvas(const std::string& name, int sortingOrder) {
     Object& o = scene().createObject(name);
     o.addComponent<RectTransform>();

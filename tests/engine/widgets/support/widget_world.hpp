@@ -1,11 +1,11 @@
 #pragma once
-// A small user-interface world for widget tests: a runtime on the manual clock, a render
-// system on the null back-end (1080 x 1920 unless asked), an event system, and helpers that
-// build canvases and elements.
+// A small user-interface world for widget tests: the engine host on the manual clock and the
+// null back-end (1080 x 1920 unless asked), with helpers that build canvases and elements.
 #include <string>
 #include <vector>
 
 #include "engine/core/input.hpp"
+#include "engine/host/host.hpp"
 #include "engine/render/null_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/widgets/canvas.hpp"
@@ -13,19 +13,17 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/pointer_events.hpp"
 #include "engine/widgets/rect_transform.hpp"
-#include "support/test_runtime.hpp"
+#include "support/host/test_host.hpp"
 
 namespace widget_test {
 
 struct WidgetWorld {
-    testing_support::TestRuntime rt;
-    engine::NullBackend backend;
-    engine::RenderSystem render{rt.runtime, backend};
-    engine::EventSystem events{rt.runtime};
+    testing_support::TestHost rt;
+    engine::NullBackend& backend;
+    engine::RenderSystem& render;
+    engine::EventSystem& events;
 
-    explicit WidgetWorld(engine::PixelSize size = {1080, 1920}) : backend(size) {
-        engine::Input::reset();
-    }
+    explicit WidgetWorld(engine::PixelSize size = {1080, 1920});
     ~WidgetWorld() { engine::Input::reset(); }
 
     engine::Scene& scene() { return rt.scene(); }

@@ -1,0 +1,58 @@
+#include "engine/render/sdl/sdl_system.hpp"
+
+#include <SDL2/SDL.h>
+#include <cstdlib>
+
+namespace engine::platform {
+
+std::string programFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return {};
+    std::string folder = base;
+    SDL_free(base);
+    return folder;
+}
+
+std::string preferenceFolder(const std::string& organisation, const std::string& application) {
+    char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+    if (!pref)
+        return {};
+    std::string folder = pref;
+    SDL_free(pref);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without any of these SDL would fall back to a dummy driver and "succeed".
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        return false;
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+double monotonicSeconds() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+void sleepSeconds(double seconds) {
+    if (seconds > 0)
+        SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+void shutdown() {
+    SDL_Quit();
+}
+
+} // namespace engine::platform
