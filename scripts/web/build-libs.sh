@@ -141,10 +141,10 @@ if [ -n "$srcdir" ]; then
         cd "$srcdir"
         # Plain C, one thread, no loadable modules: all a browser page can run.
         emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine \
-            no-afalgeng no-async no-tests no-ui-console no-apps --prefix="$prefix" \
-            --libdir=lib >../build.log 2>&1
-        emmake make -j "$jobs" build_generated >>../build.log 2>&1
-        emmake make -j "$jobs" libcrypto.a >>../build.log 2>&1
+            no-afalgeng no-async no-tests no-ui-console --prefix="$prefix" \
+            --libdir=lib >../build.log 2>&1 &&
+            emmake make -j "$jobs" build_generated >>../build.log 2>&1 &&
+            emmake make -j "$jobs" libcrypto.a >>../build.log 2>&1
     ) || { tail -n 40 "$(dirname "$srcdir")/build.log" >&2; exit 1; }
     mkdir -p "$prefix/lib" "$prefix/include"
     cp "$srcdir/libcrypto.a" "$prefix/lib/"

@@ -1,0 +1,154 @@
+// pennantia in a browser page: the same program as app/main.cpp, on the page's frame loop.
+// The content is packed into the download (/content), the data folder is the browser's storage
+// (/persistent, read back before main() runs), and the page reads a status line:
+//   frame=N scene=NAME screens=A,B frame_ms=X interval_ms=Y storage=loaded|empty
+// ("screens" are the screen and popup roots now active; "frame_ms" the time one frame takes to
+// run, "interval_ms" the time between frames, both smoothed over about a second).
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/settings.hpp"
+#include "engine/core/time.hpp"
+#include "engine/data/scene_manager.hpp"
+#include "engine/host/host.hpp"
+#include "engine/render/sdl/sdl_system.hpp"
+#include "engine/web/browser.hpp"
+#include "game/register_game_types.hpp"
+
+namespace {
+constexpr engine::Color kClearColor{0.05f, 0.22f, 0.11f, 1};
+// Window units; the page sizes the canvas by CSS and SDL follows it at the screen's pixel ratio.
+constexpr engine::PixelSize kCanvasSize{540, 960};
+// The roots the status line watches.
+const char* const kScreens[] = {"SplashScreen",        "MainMenuScreen",       "QuizScreen",
+                                "QuizWonResultScreen", "QuizLoseResultScreen", "LeaderboardScreen",
+                                "QuitPopUp",           "SettingsPopup"};
+
+std::unique_ptr<engine::Host> g_host;
+
+// Frame timings, smoothed over about a second of frames.
+struct FrameTimes {
+    double workMs = 0;
+    double intervalMs = 0;
+    double lastStart = -1;
+    void add(double start, double end) {
+        constexpr double kWeight = 1.0 / 60.0;
+        workMs += ((end - start) * 1000.0 - workMs) * kWeight;
+        if (lastStart >= 0)
+            intervalMs += ((start - lastStart) * 1000.0 - intervalMs) * kWeight;
+        lastStart = start;
+    }
+};
+FrameTimes g_times;
+
+std::uint32_t seedFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto mixed = static_cast<std::uint64_t>(now) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::uint32_t>(mixed >> 32);
+}
+
+void findActive(const engine::Object& o, std::vector<std::string>& found) {
+    if (!o.activeInHierarchy())
+        return;
+    for (const char* name : kScreens)
+        if (o.name() == name)
+            found.push_back(o.name());
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        findActive(o.child(i), found);
+}
+
+std::string statusLine(engine::Host& host) {
+    std::vector<std::string> screens;
+    engine::Scene& scene = host.scene();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i)
+        findActive(scene.root(i), screens);
+    std::ostringstream line;
+    line << "frame=" << engine::Time::frameCount() << " scene=" << scene.name() << " screens=";
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        line << (i ? "," : "") << screens[i];
+    line.precision(3);
+    line << std::fixed << " frame_ms=" << g_times.workMs << " interval_ms=" << g_times.intervalMs
+         << " storage=" << (engine::web::storageLoaded() ? "loaded" : "empty");
+    return line.str();
+}
+
+void stop(const std::string& why) {
+    engine::web::stopMainLoop();
+    if (g_host) {
+        g_host->shutdown();
+        g_host.reset();
+    }
+    engine::web::setStatus("stopped: " + why);
+    engine::web::reportStopped(why);
+}
+
+void frame() {
+    if (!g_host)
+        return;
+    try {
+        const double start = engine::platform::monotonicSeconds();
+        g_host->frame();
+        g_times.add(start, engine::platform::monotonicSeconds());
+        if (g_host->render().framesRendered() == 1)
+            engine::web::reportFirstFrame();
+        engine::web::setStatus(statusLine(*g_host));
+        if (engine::Application::quitRequested())
+            stop("quit");
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("web: frame failed: ") + e.what());
+        stop(e.what());
+    }
+}
+
+int start() {
+    engine::Application::setDataPath(engine::web::kContentFolder);
+    if (!engine::Application::setPersistentDataPath(engine::web::kPersistentFolder)) {
+        engine::Log::error("web: no data folder at " + std::string(engine::web::kPersistentFolder));
+        return 1;
+    }
+    if (!engine::web::storageLoaded())
+        engine::Log::warning("web: the browser's storage could not be read; starting empty");
+    engine::web::useBrowserStorage();
+    engine::Settings::load(engine::Settings::defaultPath());
+    const std::uint32_t seed = seedFromClock();
+    engine::Random::seed(seed);
+    engine::Log::info("seed: " + std::to_string(seed));
+    engine::Application::clearQuitRequest();
+    Games::RegisterGameTypes();
+
+    engine::HostOptions options;
+    options.display = engine::Display::Window;
+    options.size = kCanvasSize;
+    options.realClock = true;
+    options.sound = true;
+    options.drawEveryFrame = true;
+    options.clearColor = kClearColor;
+    options.saveSettings = true;
+    g_host = std::make_unique<engine::Host>(options);
+    engine::SceneManager::setBuildList({app::kBootScene, app::kGameScene});
+    engine::SceneManager::loadScene(0);
+    engine::web::runMainLoop(frame);
+    return 0;
+}
+} // namespace
+
+int main() {
+    try {
+        if (start() == 0)
+            return 0;
+        stop("could not start");
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("web: cannot start: ") + e.what());
+        stop(e.what());
+    }
+    return 1;
+}

@@ -1,0 +1,55 @@
+// Runs before the program (emcc --pre-js). The persistent data folder is IndexedDB, through
+// emscripten's IDBFS: mounted and read back before main() starts, so the saved best times and
+// settings are there when the game reads them; written back by Module.pennantiaFlush(), which
+// the program calls after every save and settings write.
+Module.pennantiaStorage = { loaded: false, flushes: 0, busy: false, pending: false, error: "" };
+
+Module.pennantiaFlush = function () {
+    var storage = Module.pennantiaStorage;
+    if (storage.busy) {
+        storage.pending = true; // one more copy once this one is done
+        return;
+    }
+    storage.busy = true;
+    FS.syncfs(false, function (err) {
+        storage.busy = false;
+        if (err) {
+            storage.error = String(err);
+            console.error("storage: cannot write the saved data: " + err);
+        } else {
+            storage.flushes++;
+        }
+        if (storage.pending) {
+            storage.pending = false;
+            Module.pennantiaFlush();
+        }
+    });
+};
+
+// True when no copy to the browser's storage is running or waiting.
+Module.pennantiaStorageIdle = function () {
+    return !Module.pennantiaStorage.busy && !Module.pennantiaStorage.pending;
+};
+
+Module.pennantiaStatus = function () {
+    return UTF8ToString(Module._pennantia_status());
+};
+
+if (!Module.preRun)
+    Module.preRun = [];
+else if (typeof Module.preRun === "function")
+    Module.preRun = [Module.preRun];
+Module.preRun.push(function () {
+    FS.mkdir("/persistent");
+    FS.mount(IDBFS, {}, "/persistent");
+    addRunDependency("pennantia-storage");
+    FS.syncfs(true, function (err) {
+        if (err) {
+            Module.pennantiaStorage.error = String(err);
+            console.error("storage: cannot read the saved data: " + err);
+        } else {
+            Module.pennantiaStorage.loaded = true;
+        }
+        removeRunDependency("pennantia-storage");
+    });
+});
