@@ -2,8 +2,11 @@
 // The content is packed into the download (/content), the data folder is the browser's storage
 // (/persistent, read back before main() runs), and the page reads a status line:
 //   frame=N scene=NAME screens=A,B frame_ms=X interval_ms=Y storage=loaded|empty
+//   pointer_downs=N pointer_ups=N last_pointer=X,Y [error=WHY]
 // ("screens" are the screen and popup roots now active; "frame_ms" the time one frame takes to
-// run, "interval_ms" the time between frames, both smoothed over about a second).
+// run, "interval_ms" the time between frames, both smoothed over about a second; the pointer
+// counts and the last position, in canvas pixels, of what touch and mouse delivered; "error",
+// last on the line, why the first scene could not be opened).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "app/program.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
@@ -50,6 +54,27 @@ struct FrameTimes {
 };
 FrameTimes g_times;
 
+// Pointer events the program has seen (touch and mouse alike), for the page's tests.
+struct Pointers {
+    long downs = 0;
+    long ups = 0;
+    engine::Vec2 last{};
+    void add(const std::vector<engine::PointerEvent>& events) {
+        for (const engine::PointerEvent& e : events) {
+            if (e.type == engine::PointerEvent::Type::Down)
+                ++downs;
+            else if (e.type == engine::PointerEvent::Type::Up)
+                ++ups;
+            else
+                continue;
+            last = e.screen;
+        }
+    }
+};
+Pointers g_pointers;
+// Why the first scene could not be opened (empty when it was).
+std::string g_startError;
+
 std::uint32_t seedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     const auto mixed = static_cast<std::uint64_t>(now) * 0x9E3779B97F4A7C15ull;
@@ -78,6 +103,11 @@ std::string statusLine(engine::Host& host) {
     line.precision(3);
     line << std::fixed << " frame_ms=" << g_times.workMs << " interval_ms=" << g_times.intervalMs
          << " storage=" << (engine::web::storageLoaded() ? "loaded" : "empty");
+    line.precision(0);
+    line << " pointer_downs=" << g_pointers.downs << " pointer_ups=" << g_pointers.ups
+         << " last_pointer=" << g_pointers.last.x << "," << g_pointers.last.y;
+    if (!g_startError.empty())
+        line << " error=" << g_startError;
     return line.str();
 }
 
@@ -98,6 +128,7 @@ void frame() {
         const double start = engine::platform::monotonicSeconds();
         g_host->frame();
         g_times.add(start, engine::platform::monotonicSeconds());
+        g_pointers.add(engine::Input::pointerEvents());
         if (g_host->render().framesRendered() == 1)
             engine::web::reportFirstFrame();
         engine::web::setStatus(statusLine(*g_host));
@@ -135,7 +166,13 @@ int start() {
     options.saveSettings = true;
     g_host = std::make_unique<engine::Host>(options);
     engine::SceneManager::setBuildList({app::kBootScene, app::kGameScene});
-    engine::SceneManager::loadScene(0);
+    try {
+        engine::SceneManager::loadScene(0);
+    } catch (const std::exception& e) {
+        // The page keeps running (an empty canvas) and says why, as the status line's last field.
+        g_startError = std::string("cannot open the first scene: ") + e.what();
+        engine::Log::error("web: " + g_startError);
+    }
     engine::web::runMainLoop(frame);
     return 0;
 }

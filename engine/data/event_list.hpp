@@ -234,9 +234,15 @@ private:
         if (depth_ > 0)
             return;
         std::size_t out = 0;
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].call && !expired(slots_[i]))
-                slots_[out++] = std::move(slots_[i]);
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (!slots_[i].call || expired(slots_[i]))
+                continue;
+            // Never a slot onto itself: libc++'s std::function empties itself when it is
+            // move-assigned from itself.
+            if (out != i)
+                slots_[out] = std::move(slots_[i]);
+            ++out;
+        }
         slots_.resize(out);
     }
 

@@ -92,6 +92,25 @@ done_with() { # done_with PREFIX: marks a finished build and drops its sources
     return 0
 }
 
+# write_pc PREFIX NAME REQUIRES LIB: a pkg-config file for a library whose build installs none
+# (SDL2_image and SDL2_ttf install theirs only for shared builds).
+write_pc() {
+    local dest=$1 name=$2 requires=$3 lib=$4
+    [ -f "$dest/lib/pkgconfig/$name.pc" ] && return 0
+    mkdir -p "$dest/lib/pkgconfig"
+    cat >"$dest/lib/pkgconfig/$name.pc" <<PC
+prefix=$dest
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: $name
+Description: $name for WebAssembly
+Version: ${version%%+*}
+Requires: $requires
+Libs: -L\${libdir} -l$lib
+Cflags: -I\${includedir} -I\${includedir}/SDL2
+PC
+}
+
 prefixes=()
 
 pick libsdl2
@@ -119,6 +138,7 @@ if [ -n "$srcdir" ]; then
         -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
     done_with "$prefix"
 fi
+write_pc "$prefix" SDL2_ttf "sdl2 freetype2" SDL2_ttf
 prefixes+=("$prefix")
 
 pick libsdl2-image
@@ -133,6 +153,7 @@ if [ -n "$srcdir" ]; then
         -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON "${formats[@]}"
     done_with "$prefix"
 fi
+write_pc "$prefix" SDL2_image sdl2 SDL2_image
 prefixes+=("$prefix")
 
 pick openssl
@@ -140,11 +161,12 @@ if [ -n "$srcdir" ]; then
     (
         cd "$srcdir"
         # Plain C, one thread, no loadable modules: all a browser page can run.
-        emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine \
-            no-afalgeng no-async no-tests no-ui-console --prefix="$prefix" \
-            --libdir=lib >../build.log 2>&1 &&
-            emmake make -j "$jobs" build_generated >>../build.log 2>&1 &&
-            emmake make -j "$jobs" libcrypto.a >>../build.log 2>&1
+        # emcc by name, with no cross prefix (emconfigure's CC would become "ememcc").
+        ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine \
+            no-afalgeng no-async no-tests no-ui-console --prefix="$prefix" --libdir=lib \
+            CC=emcc AR=emar RANLIB=emranlib >../build.log 2>&1 &&
+            make -j "$jobs" CROSS_COMPILE= build_generated >>../build.log 2>&1 &&
+            make -j "$jobs" CROSS_COMPILE= libcrypto.a >>../build.log 2>&1
     ) || { tail -n 40 "$(dirname "$srcdir")/build.log" >&2; exit 1; }
     mkdir -p "$prefix/lib" "$prefix/include"
     cp "$srcdir/libcrypto.a" "$prefix/lib/"

@@ -61,6 +61,9 @@ TEST_F(SaveFileTest, AWriteIntoAReadOnlyFolderFailsAndLeavesTheOldFileWhole) {
 }
 
 TEST_F(SaveFileTest, ADiskThatFillsUpMidWriteLeavesTheOldFileWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no file size limit to fill the disk with";
+#endif
     SaveTestFolder::write(path, oldBytes);
     {
         save_testing::FullDisk full(100); // the write stops after 100 of 4096 bytes

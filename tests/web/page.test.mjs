@@ -1,0 +1,173 @@
+// The web build in headless Chromium, as a phone would open it: the page boots the program to
+// its first frame, the canvas keeps the portrait 1080 x 1920 shape in any viewport, a tap on
+// the touch screen reaches the program as a pointer down and up at the tapped place and starts
+// the sound, and the data folder is still there after a reload.
+// PENNANTIA_WEB_URL is the served build (tests/web/run.sh serves it); Chromium is the one on
+// PATH, or CHROMIUM.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { chromium } from "playwright-core";
+
+const url = process.env.PENNANTIA_WEB_URL;
+const phone = { width: 412, height: 915 };
+const ratio = 2; // device pixels per CSS pixel
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("which", [name], { encoding: "utf8" }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM to its path)");
+}
+
+// The status line as fields: {frame: "12", scene: "...", ...}; "error" runs to the end.
+function fields(line) {
+  const out = {};
+  const at = line.indexOf(" error=");
+  if (at >= 0) {
+    out.error = line.slice(at + 7);
+    line = line.slice(0, at);
+  }
+  for (const part of line.split(" ")) {
+    const eq = part.indexOf("=");
+    if (eq > 0) out[part.slice(0, eq)] = part.slice(eq + 1);
+  }
+  return out;
+}
+
+async function status(page) {
+  return fields(await page.evaluate(() => window.Module.pennantiaStatus()));
+}
+
+async function waitForStatus(page, check, what) {
+  const deadline = Date.now() + 20000;
+  let last = {};
+  while (Date.now() < deadline) {
+    last = await status(page);
+    if (check(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  throw new Error("waited for " + what + "; status is " + JSON.stringify(last));
+}
+
+async function open(page) {
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.pennantiaTimes && window.pennantiaTimes.firstFrame,
+                             null, { timeout: 30000 });
+}
+
+let browser;
+let context;
+let page;
+
+before(async () => {
+  assert.ok(url, "PENNANTIA_WEB_URL is not set (run tests/web/run.sh)");
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    // No background traffic: this machine has no network past the loopback.
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--no-first-run", "--disable-quic", "--enable-unsafe-swiftshader"],
+  });
+  context = await browser.newContext({ viewport: phone, deviceScaleFactor: ratio, hasTouch: true,
+                                       isMobile: true });
+  page = await context.newPage();
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+test("the page boots the program to its first frame and keeps running frames", async () => {
+  await open(page);
+  const firstFrame = await page.evaluate(() => window.pennantiaTimes.firstFrame);
+  const first = await status(page);
+  await page.waitForTimeout(2000);
+  const later = await status(page);
+  assert.ok(Number(later.frame) > Number(first.frame) + 10, JSON.stringify({ first, later }));
+  assert.equal(later.storage, "loaded");
+  const stats = {
+    navigationToFirstFrameMs: Math.round(firstFrame),
+    frameMs: Number(later.frame_ms),
+    intervalMs: Number(later.interval_ms),
+    scene: later.scene,
+  };
+  console.log("web figures: " + JSON.stringify(stats));
+  assert.ok(stats.frameMs > 0 && stats.intervalMs > 0, JSON.stringify(stats));
+  const bootHidden = await page.evaluate(() => document.getElementById("boot").classList.contains("gone"));
+  assert.ok(bootHidden, "the download bar is gone once the program draws");
+});
+
+test("the canvas fills the viewport in portrait at 9:16 whatever the viewport's shape", async () => {
+  for (const viewport of [phone, { width: 915, height: 412 }, { width: 768, height: 1024 }]) {
+    await page.setViewportSize(viewport);
+    const box = await page.locator("#canvas").boundingBox();
+    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, JSON.stringify({ viewport, box }));
+    const fillsWidth = Math.abs(box.width - viewport.width) < 1;
+    const fillsHeight = Math.abs(box.height - viewport.height) < 1;
+    assert.ok(fillsWidth || fillsHeight, JSON.stringify({ viewport, box }));
+    assert.ok(box.width <= viewport.width + 0.5 && box.height <= viewport.height + 0.5);
+  }
+  await page.setViewportSize(phone);
+});
+
+test("a tap reaches the program as a pointer down and up where it landed and starts the sound", async () => {
+  const before = await status(page);
+  const box = await page.locator("#canvas").boundingBox();
+  const at = { x: box.x + box.width * 0.25, y: box.y + box.height * 0.75 };
+  await page.touchscreen.tap(at.x, at.y);
+  const after = await waitForStatus(page, (s) => Number(s.pointer_ups) > Number(before.pointer_ups),
+                                    "the tap's pointer up");
+  assert.equal(Number(after.pointer_downs), Number(before.pointer_downs) + 1);
+  assert.equal(Number(after.pointer_ups), Number(before.pointer_ups) + 1);
+  // Canvas pixels: the canvas is drawn at the screen's pixel ratio.
+  const [x, y] = after.last_pointer.split(",").map(Number);
+  const pixels = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { width: c.width, height: c.height };
+  });
+  assert.ok(Math.abs(x - (at.x - box.x) * (pixels.width / box.width)) <= 2, JSON.stringify({ x, pixels, box }));
+  assert.ok(Math.abs(y - (at.y - box.y) * (pixels.height / box.height)) <= 2, JSON.stringify({ y, pixels, box }));
+  const audio = await page.evaluate(() => {
+    const sdl = window.Module.SDL2;
+    return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
+  });
+  assert.equal(audio, "running");
+});
+
+test("what the program writes to its data folder is there after a reload", async () => {
+  // Losing the focus writes the settings store, as a phone switching apps would.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  await page.waitForFunction(() => window.Module.pennantiaStorage.flushes > 0 &&
+                             window.Module.pennantiaStorageIdle(), null, { timeout: 10000 });
+  const written = await page.evaluate(() => {
+    const out = {};
+    for (const name of window.Module.FS.readdir("/persistent"))
+      if (name !== "." && name !== "..") out[name] = window.Module.FS.readFile("/persistent/" + name, { encoding: "utf8" });
+    return out;
+  });
+  assert.ok(Object.keys(written).length > 0, "the settings file was written");
+
+  await page.reload();
+  await page.waitForFunction(() => window.pennantiaTimes && window.pennantiaTimes.firstFrame,
+                             null, { timeout: 30000 });
+  const read = await page.evaluate((names) => {
+    const out = {};
+    for (const name of names) {
+      try {
+        out[name] = window.Module.FS.readFile("/persistent/" + name, { encoding: "utf8" });
+      } catch {
+        out[name] = null;
+      }
+    }
+    return out;
+  }, Object.keys(written));
+  assert.deepEqual(read, written);
+  assert.equal((await status(page)).storage, "loaded");
+});
