@@ -68,6 +68,7 @@ pick() {
             return 0
         fi
         log "$pkg $v: source not served, trying an older one"
+        rm -rf "$work"
     done
     echo "build-libs: could not fetch any source of $pkg (see $cache/src/$pkg-*/apt-source.log)" >&2
     exit 1
