@@ -11,7 +11,12 @@ if(NOT DEFINED EMSCRIPTEN_ROOT_PATH)
 endif()
 include("${EMSCRIPTEN_ROOT_PATH}/cmake/Modules/Platform/Emscripten.cmake")
 
-set(PENNANTIA_WEB_LIBS "${CMAKE_CURRENT_LIST_DIR}/../../build/web-libs" CACHE PATH
+if(DEFINED ENV{PENNANTIA_WEB_LIBS})
+    set(_libs "$ENV{PENNANTIA_WEB_LIBS}")
+else()
+    set(_libs "${CMAKE_CURRENT_LIST_DIR}/../../build/web-libs")
+endif()
+set(PENNANTIA_WEB_LIBS "${_libs}" CACHE PATH
     "Where scripts/web/build-libs.sh keeps the WebAssembly libraries")
 if(NOT EXISTS "${PENNANTIA_WEB_LIBS}/libs.cmake")
     message(FATAL_ERROR "no WebAssembly libraries in ${PENNANTIA_WEB_LIBS}: run scripts/web/build-libs.sh")
