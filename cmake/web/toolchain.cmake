@@ -11,13 +11,14 @@ if(NOT DEFINED EMSCRIPTEN_ROOT_PATH)
 endif()
 include("${EMSCRIPTEN_ROOT_PATH}/cmake/Modules/Platform/Emscripten.cmake")
 
+# PENNANTIA_WEB_LIBS in the environment (as scripts/web/build-libs.sh reads it) wins.
 if(DEFINED ENV{PENNANTIA_WEB_LIBS})
-    set(_libs "$ENV{PENNANTIA_WEB_LIBS}")
+    set(PENNANTIA_WEB_LIBS "$ENV{PENNANTIA_WEB_LIBS}" CACHE PATH
+        "Where scripts/web/build-libs.sh keeps the WebAssembly libraries" FORCE)
 else()
-    set(_libs "${CMAKE_CURRENT_LIST_DIR}/../../build/web-libs")
+    set(PENNANTIA_WEB_LIBS "${CMAKE_CURRENT_LIST_DIR}/../../build/web-libs" CACHE PATH
+        "Where scripts/web/build-libs.sh keeps the WebAssembly libraries")
 endif()
-set(PENNANTIA_WEB_LIBS "${_libs}" CACHE PATH
-    "Where scripts/web/build-libs.sh keeps the WebAssembly libraries")
 if(NOT EXISTS "${PENNANTIA_WEB_LIBS}/libs.cmake")
     message(FATAL_ERROR "no WebAssembly libraries in ${PENNANTIA_WEB_LIBS}: run scripts/web/build-libs.sh")
 endif()
