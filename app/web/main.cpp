@@ -172,6 +172,7 @@ int start() {
         // The page keeps running (an empty canvas) and says why, as the status line's last field.
         g_startError = std::string("cannot open the first scene: ") + e.what();
         engine::Log::error("web: " + g_startError);
+        engine::web::reportProblem("The game could not start: " + g_startError);
     }
     engine::web::runMainLoop(frame);
     return 0;

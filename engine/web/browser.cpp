@@ -73,6 +73,15 @@ void reportStopped(const std::string& why) {
         why.c_str());
 }
 
+void reportProblem(const std::string& line) {
+    EM_ASM(
+        {
+            if (Module.pennantiaProblem)
+                Module.pennantiaProblem(UTF8ToString($0));
+        },
+        line.c_str());
+}
+
 } // namespace engine::web
 
 // The page reads the status line through this (Module.pennantiaStatus in browser_storage.js).

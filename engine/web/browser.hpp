@@ -33,5 +33,7 @@ void setStatus(std::string line);
 void reportFirstFrame();
 /// Tells the page that the program stopped (quit or a fault), with a line to show.
 void reportStopped(const std::string& why);
+/// Shows a line over the canvas while the program goes on (a scene that cannot be opened).
+void reportProblem(const std::string& line);
 
 } // namespace engine::web

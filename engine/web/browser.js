@@ -31,6 +31,12 @@ Module.pennantiaStorageIdle = function () {
     return !Module.pennantiaStorage.busy && !Module.pennantiaStorage.pending;
 };
 
+// A phone may end a page it hid without warning: whatever is written goes out then too.
+document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden" && Module.pennantiaStorage.loaded)
+        Module.pennantiaFlush();
+});
+
 Module.pennantiaStatus = function () {
     return UTF8ToString(Module._pennantia_status());
 };
