@@ -32,7 +32,10 @@ std::string usage() {
            "  --data-dir DIR        folder for the save file, settings and log\n"
            "                        (default: the per-user preference folder)\n"
            "  --seed N              seed the random draw (0 to 4294967295)\n"
-           "  --screenshot-dir DIR  save screenshots in DIR (the last frame at exit)\n"
+           "  --autoplay SCRIPT     play the steps of SCRIPT by tapping, print a line per\n"
+           "                        finished quiz, exit 0 at its end (see README.md)\n"
+           "  --screenshot-dir DIR  save a screenshot in DIR at every screen, popup and\n"
+           "                        verdict (and the last frame at exit)\n"
            "  --help                show this text\n";
 }
 
@@ -92,6 +95,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return out;
             }
             (flag == "--data-dir" ? o.dataDir : o.screenshotDir) = *text;
+        } else if (flag == "--autoplay") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                out.error = "--autoplay needs a script file";
+                return out;
+            }
+            o.autoplay = *text;
         } else {
             out.error = "unknown option '" + args[i] + "'";
             return out;

@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     /// Where screenshots go; empty for none.
     std::string screenshotDir;
+    /// The --autoplay script; empty to play by hand.
+    std::string autoplay;
     bool help = false;
 };
 

@@ -4,11 +4,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "app/autoplay/autoplay_driver.hpp"
+#include "app/autoplay/autoplay_script.hpp"
+#include "app/autoplay/game_view.hpp"
 #include "app/paths.hpp"
+#include "app/screenshot_watcher.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/data_folder_lock.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -34,11 +40,20 @@ void fail(const std::string& line) {
     std::fprintf(stderr, "pennantia: %s\n", line.c_str());
 }
 
-// Sets up what does not depend on the back-end. False (said on stderr) when it cannot.
-bool prepareFolders(const Options& options) {
+// Sets up what does not depend on the back-end, and takes the data folder for this run (lock
+// holds it while it lives). False (said on stderr) when it cannot.
+bool prepareFolders(const Options& options, std::optional<engine::DataFolderLock>& lock) {
     const std::string persistent = persistentFolder(options.dataDir);
     if (persistent.empty() || !engine::Application::setPersistentDataPath(persistent)) {
         fail("cannot use the data folder '" + persistent + "'; choose one with --data-dir DIR");
+        return false;
+    }
+    // Before anything is written there, the log file included: a second copy of the program
+    // on the same folder would tear the save file and the settings.
+    try {
+        lock.emplace(persistent);
+    } catch (const engine::DataFolderLockError& e) {
+        fail(e.what());
         return false;
     }
     if (!engine::Log::openFile(persistent + "/pennantia.log"))
@@ -77,12 +92,21 @@ engine::HostOptions hostOptions(const Options& options) {
     return o;
 }
 
-int run(const Options& options) {
+int run(const Options& options, std::ostream& out) {
     if (!options.headless && !engine::platform::displayAvailable()) {
         fail("no display available; run with --headless to play without a window");
         return 1;
     }
-    if (!prepareFolders(options))
+    autoplay::Script script;
+    if (!options.autoplay.empty()) {
+        script = autoplay::loadScript(options.autoplay);
+        if (!script.error.empty()) {
+            fail("--autoplay: " + script.error);
+            return 1;
+        }
+    }
+    std::optional<engine::DataFolderLock> folderLock;
+    if (!prepareFolders(options, folderLock))
         return 1;
     engine::Settings::load(engine::Settings::defaultPath());
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
@@ -99,7 +123,32 @@ int run(const Options& options) {
         fail(std::string("cannot open the first scene: ") + e.what());
         return 1;
     }
-    host.run(options.frames);
+    std::unique_ptr<ScreenshotWatcher> screenshots;
+    if (!options.screenshotDir.empty())
+        screenshots = std::make_unique<ScreenshotWatcher>(host.render(), options.screenshotDir,
+                                                          autoplay::screenshotState);
+    std::unique_ptr<autoplay::Driver> driver;
+    if (!options.autoplay.empty())
+        driver = std::make_unique<autoplay::Driver>(script.steps, host.events(), out);
+    host.run(options.frames, [&] {
+        if (screenshots) {
+            screenshots->check();
+            if (screenshots->settling())
+                return true;
+        }
+        return !driver || driver->beforeFrame();
+    });
+    if (screenshots)
+        screenshots->finish();
+
+    int code = 0;
+    if (driver && !driver->failure().empty()) {
+        fail("autoplay: " + driver->failure());
+        code = 1;
+    } else if (driver && !driver->finished()) {
+        fail("autoplay: the game ended before the script did");
+        code = 1;
+    }
 
     host.shutdown();
     if (!options.screenshotDir.empty()) {
@@ -108,14 +157,14 @@ int run(const Options& options) {
             engine::Log::info("screenshot: " + path);
     }
     engine::Log::info("quit after " + std::to_string(host.render().framesRendered()) + " frames");
-    return 0;
+    return code;
 }
 } // namespace
 
-int runProgram(const Options& options) {
+int runProgram(const Options& options, std::ostream& out) {
     int code = 1;
     try {
-        code = run(options);
+        code = run(options, out);
     } catch (const std::exception& e) {
         fail(e.what());
         code = 1;

@@ -9,6 +9,8 @@
 // At quit (the window closed, Escape-to-quit from the game, SIGINT/SIGTERM, or --frames
 // reached): every component's onApplicationQuit, the settings written, and with
 // --screenshot-dir the last frame saved there as last_frame.png.
+#include <iostream>
+
 #include "app/options.hpp"
 
 namespace app {
@@ -17,7 +19,8 @@ namespace app {
 inline constexpr const char* kBootScene = "scenes/boot.json";
 inline constexpr const char* kGameScene = "scenes/game.json";
 
-/// Runs the program; returns its exit code. Writes problems to stderr.
-int runProgram(const Options& options);
+/// Runs the program; returns its exit code. Writes problems to stderr, and what --autoplay
+/// prints to out.
+int runProgram(const Options& options, std::ostream& out = std::cout);
 
 } // namespace app

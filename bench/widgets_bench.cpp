@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/host/host.hpp"
@@ -18,6 +19,7 @@
 #include "engine/widgets/grid_layout_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/layout_group.hpp"
+#include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/text.hpp"
 
 namespace {
@@ -156,5 +158,48 @@ void BM_TapButton(benchmark::State& state) {
     state.counters["clicks"] = s.clicks;
 }
 BENCHMARK(BM_TapButton);
+
+// One frame of the won screen's confetti: 80 pieces moved and drawn, on the null back-end
+// (the component's own cost: simulation and draw list) and on the offscreen one (with the
+// software renderer's pixels, 540 x 960). The burst is made to last for ever so that every
+// frame has all 80 pieces in flight.
+struct Confetti {
+    std::unique_ptr<Host> host;
+    ParticleBurst* burst = nullptr;
+
+    explicit Confetti(Display display) {
+        Log::setEcho(false);
+        Application::setDataPath(PENNANTIA_CONTENT_DIR);
+        HostOptions options;
+        options.display = display;
+        options.size = {540, 960};
+        host = std::make_unique<Host>(options);
+        Object& root = host->scene().createObject("Won");
+        root.addComponent<RectTransform>();
+        root.addComponent<Canvas>();
+        Object& o = host->scene().createObject("Confetti", &root);
+        auto& rt = o.addComponent<RectTransform>();
+        rt.setSizeDelta({600, 40});
+        burst = &o.addComponent<ParticleBurst>();
+        burst->sprites = {"sprites/ui/confetti_0.svg", "sprites/ui/confetti_1.svg",
+                          "sprites/ui/confetti_2.svg", "sprites/ui/confetti_3.svg"};
+        burst->count = 80;
+        burst->duration = 1e9f;
+        burst->gravity = 0; // keep the pieces on screen
+        burst->drag = 3;
+        burst->play();
+        host->frames(10); // pieces spread out; sprites rasterised
+    }
+};
+
+void BM_ConfettiFrame(benchmark::State& state, Display display) {
+    Confetti c(display);
+    for (auto _ : state)
+        c.host->frame();
+    state.counters["pieces"] = c.burst->aliveCount();
+    state.counters["commands"] = static_cast<double>(c.host->render().drawList().size());
+}
+BENCHMARK_CAPTURE(BM_ConfettiFrame, null, Display::Null);
+BENCHMARK_CAPTURE(BM_ConfettiFrame, offscreen, Display::Offscreen);
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "game/persistence/register_persistence_types.hpp"
 #include "game/quiz/register_quiz_types.hpp"
 #include "game/quiz/register_sound_types.hpp"
+#include "game/screens/register_menu_screen_types.hpp"
+#include "game/screens/register_quiz_screen_types.hpp"
 #include "game/ui/register_ui_types.hpp"
 #include "game/utilities/register_utility_types.hpp"
 
@@ -16,6 +18,8 @@ void RegisterGameTypes() {
     Games::Pennantia::RegisterSoundTypes();
     Games::Data::RegisterPersistenceTypes();
     Games::UI::RegisterUITypes();
+    Games::UI::RegisterMenuScreenTypes();
+    Games::UI::RegisterQuizScreenTypes();
     RegisterUtilityTypes();
 }
 

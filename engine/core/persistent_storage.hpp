@@ -1,8 +1,8 @@
 #pragma once
 // Where writes to the persistent data folder are made lasting. On most systems a finished file
 // write already is; the web build keeps the folder in the browser's storage and copies it there
-// only when asked, so it sets a flush hook and every writer calls written() after a file in
-// the folder changed.
+// only when asked, so it sets a flush hook, and the file functions (file_io.hpp) call written()
+// after each change they make.
 #include <functional>
 
 namespace engine {

@@ -1,12 +1,11 @@
 #include "engine/data/asset.hpp"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/core/application.hpp"
+#include "engine/data/json_visitors.hpp"
 #include "engine/data/scene_file.hpp"
 
 namespace engine {
@@ -22,16 +21,7 @@ Store& store() {
     static Store s = [] {
         Store st;
         st.loaders.emplace(typeid(Template), [](const std::string& full) {
-            return std::shared_ptr<void>(loadTemplateFromText(
-                [&] {
-                    std::ifstream in(full, std::ios::binary);
-                    if (!in)
-                        throw DataError(full + ": cannot open the file");
-                    std::ostringstream ss;
-                    ss << in.rdbuf();
-                    return ss.str();
-                }(),
-                full));
+            return std::shared_ptr<void>(loadTemplateFromText(detail::readTextFile(full), full));
         });
         return st;
     }();

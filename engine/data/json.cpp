@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/json_visitors.hpp"
@@ -48,7 +47,40 @@ Json floatJson(float value) {
     return d;
 }
 
+namespace {
+// Deeper than any file we write or author by far, and shallow enough that nothing walking a
+// value (the library's own printer and destructor among them) can run out of stack.
+constexpr int kMostNesting = kMostJsonNesting;
+constexpr std::size_t kMostExcerpt = 60;
+
+// Refuses text nested deeper than kMostNesting before the library sees it. Brackets inside
+// strings do not count; text that is not JSON at all is left for the parser to reject.
+void checkNesting(const std::string& text, const std::string& source) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMostNesting)
+                throw DataError(source + ": not valid JSON (nested more than " +
+                                std::to_string(kMostNesting) + " levels deep at byte " +
+                                std::to_string(i + 1) + ")");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+} // namespace
+
 Json parseJson(const std::string& text, const std::string& source) {
+    checkNesting(text, source);
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) { // a parse error, or a number too large (1e400)
@@ -56,15 +88,23 @@ Json parseJson(const std::string& text, const std::string& source) {
     }
 }
 
+std::string excerpt(const Json& value) {
+    std::string text = value.dump();
+    if (text.size() <= kMostExcerpt)
+        return text;
+    std::size_t cut = kMostExcerpt - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    text.resize(cut);
+    return text + "...";
+}
+
 std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw DataError(path + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        throw DataError(path + ": reading the file failed");
-    return ss.str();
+    try {
+        return readWholeFile(path);
+    } catch (const FileError& e) {
+        throw DataError(e.what());
+    }
 }
 
 // -- Writer
@@ -228,7 +268,7 @@ template <class F> void JsonReader::read(std::string_view name, F&& apply) {
 void JsonReader::visit(std::string_view name, bool& value) {
     read(name, [&](const Json& j) -> std::string {
         if (!j.is_boolean())
-            return "expected true or false, found " + j.dump();
+            return "expected true or false, found " + excerpt(j);
         value = j.get<bool>();
         return {};
     });
@@ -243,7 +283,7 @@ void JsonReader::visit(std::string_view name, std::int32_t& value) {
                                ? static_cast<std::int64_t>(j.get<std::uint64_t>())
                                : j.get<std::int64_t>();
             if (v < lo || v > hi)
-                return "the whole number " + j.dump() + " is out of range";
+                return "the whole number " + excerpt(j) + " is out of range";
             value = static_cast<std::int32_t>(v);
             return {};
         }
@@ -254,20 +294,20 @@ void JsonReader::visit(std::string_view name, std::int32_t& value) {
                 return {};
             }
         }
-        return "expected a whole number, found " + j.dump();
+        return "expected a whole number, found " + excerpt(j);
     });
 }
 
 void JsonReader::visit(std::string_view name, float& value) {
     read(name, [&](const Json& j) -> std::string {
         if (!j.is_number())
-            return "expected a number, found " + j.dump();
+            return "expected a number, found " + excerpt(j);
         const double d = j.get<double>();
         // Up to half a step past the largest float a number still rounds to it; the largest
         // float's own shortest spelling, 3.4028235e38, lies in that half step.
         const double overflow = std::numeric_limits<float>::max() + std::ldexp(1.0, 103);
         if (!(std::fabs(d) < overflow))
-            return "the number " + j.dump() + " is out of range";
+            return "the number " + excerpt(j) + " is out of range";
         value = static_cast<float>(d);
         return {};
     });
@@ -276,7 +316,7 @@ void JsonReader::visit(std::string_view name, float& value) {
 void JsonReader::visit(std::string_view name, double& value) {
     read(name, [&](const Json& j) -> std::string {
         if (!j.is_number())
-            return "expected a number, found " + j.dump();
+            return "expected a number, found " + excerpt(j);
         value = j.get<double>();
         return {};
     });
@@ -285,7 +325,7 @@ void JsonReader::visit(std::string_view name, double& value) {
 void JsonReader::visit(std::string_view name, std::string& value) {
     read(name, [&](const Json& j) -> std::string {
         if (!j.is_string())
-            return "expected a text, found " + j.dump();
+            return "expected a text, found " + excerpt(j);
         value = j.get<std::string>();
         return {};
     });
@@ -304,7 +344,7 @@ void JsonReader::visitEnum(std::string_view name, std::int64_t& value, const Enu
             value = j.get<std::int64_t>();
             return {};
         }
-        return "expected a " + std::string(table.typeName) + " name, found " + j.dump();
+        return "expected a " + std::string(table.typeName) + " name, found " + excerpt(j);
     });
 }
 
@@ -315,7 +355,7 @@ void JsonReader::visitRef(std::string_view name, RefBase& ref) {
             return {};
         }
         if (!j.is_string())
-            return "expected the path of an object, found " + j.dump();
+            return "expected the path of an object, found " + excerpt(j);
         if (!options_.referenceRoot)
             return "references cannot be resolved here";
         const std::string path = j.get<std::string>();
@@ -335,7 +375,7 @@ void JsonReader::visitAsset(std::string_view name, AssetRefBase& asset) {
             return {};
         }
         if (!j.is_string())
-            return "expected the path of a content file, found " + j.dump();
+            return "expected the path of a content file, found " + excerpt(j);
         try {
             asset.load(j.get<std::string>());
         } catch (const std::exception& e) {
@@ -351,7 +391,7 @@ bool JsonReader::beginRecord(std::string_view name) {
     if (!j)
         return false;
     if (!j->is_object()) {
-        problem(place, "expected an object, found " + j->dump());
+        problem(place, "expected an object, found " + excerpt(*j));
         return false;
     }
     stack_.push_back({j, 0, place});
@@ -368,7 +408,7 @@ bool JsonReader::beginArray(std::string_view name, std::size_t& size) {
     if (!j)
         return false;
     if (!j->is_array()) {
-        problem(place, "expected a list, found " + j->dump());
+        problem(place, "expected a list, found " + excerpt(*j));
         return false;
     }
     size = j->size();

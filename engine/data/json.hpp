@@ -11,6 +11,10 @@ namespace engine {
 
 class Object;
 
+/// The deepest nesting of arrays and objects the reader takes. Real files stay within a dozen
+/// levels; a deeper one is refused with a DataError rather than walked.
+inline constexpr int kMostJsonNesting = 256;
+
 struct JsonReadOptions {
     /// Strict: the first problem (a value of the wrong type, an unknown enum name) throws
     /// DataError. Lenient: each problem is logged with its place and the field keeps its value.
@@ -46,7 +50,8 @@ template <Record R> std::string writeJson(R& record) {
     return detail::writeJson(a);
 }
 
-/// Reads JSON text into the record. Throws DataError on text that is not JSON, on a top
+/// Reads JSON text into the record. Throws DataError on text that is not JSON (or is nested
+/// deeper than kMostJsonNesting), on a top
 /// level that is not an object, and (strict) on a value that does not fit its field.
 template <Record R>
 void readJson(const std::string& text, R& record, JsonReadOptions options = {}) {

@@ -81,9 +81,12 @@ private:
     int problems_ = 0;
 };
 
-/// Parses JSON text; throws DataError naming the source and the position of the fault.
+/// Parses JSON text; throws DataError naming the source and the position of the fault, also
+/// for text nested more than kMostJsonNesting levels deep.
 Json parseJson(const std::string& text, const std::string& source);
-/// Reads a whole file; throws DataError when it cannot be opened.
+/// The value's JSON text for a message, cut to a few dozen characters.
+std::string excerpt(const Json& value);
+/// Reads a whole file; throws DataError naming the file and the cause when it cannot.
 std::string readTextFile(const std::string& path);
 
 /// A number as JSON, spelled so that it reads back to the same float.

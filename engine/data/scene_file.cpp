@@ -200,7 +200,8 @@ void buildChildren(const Json& list, Object& parent, LoadContext& ctx, const std
 
 void buildObject(const Json& j, Object& parent, LoadContext& ctx, const std::string& where) {
     if (!j.is_object()) {
-        Log::error(ctx.source + ": " + where + ": expected an object entry, found " + j.dump());
+        Log::error(ctx.source + ": " + where + ": expected an object entry, found " +
+                   detail::excerpt(j));
         return;
     }
     const std::string name = j.contains("name") && j["name"].is_string()

@@ -39,6 +39,28 @@ struct OrderCache {
     std::vector<Canvas*> roots;
 };
 OrderCache g_order;
+
+/// The axis-aligned box around a local rect mapped through m.
+Rect boundsOf(const Rect& r, const Affine2& m) {
+    const Vec2 corners[] = {m.apply({r.left(), r.top()}), m.apply({r.right(), r.top()}),
+                            m.apply({r.left(), r.bottom()}), m.apply({r.right(), r.bottom()})};
+    float l = corners[0].x, t = corners[0].y, rr = corners[0].x, b = corners[0].y;
+    for (const Vec2& c : corners) {
+        l = std::min(l, c.x);
+        rr = std::max(rr, c.x);
+        t = std::min(t, c.y);
+        b = std::max(b, c.y);
+    }
+    return Rect::fromEdges(l, t, rr, b);
+}
+
+/// A rect in canvas units as a window-pixel box.
+Rect toWindowBox(const Rect& canvasRect, const CanvasFit& f) {
+    const Vec2 a = f.toWindow({canvasRect.left(), canvasRect.top()});
+    const Vec2 b = f.toWindow({canvasRect.right(), canvasRect.bottom()});
+    return Rect::fromEdges(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                           std::max(a.y, b.y));
+}
 } // namespace
 
 // -- CanvasFit
@@ -161,6 +183,8 @@ void Canvas::build(Object& o, const CanvasNode& parent, bool isRoot) {
     n.interactable = parent.interactable;
     n.blocksRaycasts = parent.blocksRaycasts;
     n.receivesInput = parent.receivesInput;
+    n.clipped = parent.clipped;
+    n.clip = parent.clip;
     n.firstGraphic = static_cast<std::uint32_t>(graphics_.size());
     LayoutGroup* group = nullptr;
     Selectable* firstSelectable = nullptr;
@@ -194,6 +218,9 @@ void Canvas::build(Object& o, const CanvasNode& parent, bool isRoot) {
         } else if (roles & detail::kRoleInputReceiver) {
             if (!c.enabled())
                 n.receivesInput = false;
+        } else if (roles & detail::kRoleChildClipper) {
+            if (c.enabled())
+                n.clipsChildren = true;
         } else if (roles & detail::kRoleCanvas) {
             if (!isRoot && !c.enabled()) {
                 // A switched-off canvas below the root hides its subtree.
@@ -228,9 +255,16 @@ void Canvas::build(Object& o, const CanvasNode& parent, bool isRoot) {
     if (group)
         group->applyIfNeeded(n.rect);
 
+    const std::size_t index = nodes_.size();
     nodes_.push_back(n);
+    if (n.clipsChildren) {
+        const Rect own = boundsOf(n.rect, n.toCanvas);
+        n.clip = n.clipped ? intersect(n.clip, own) : own;
+        n.clipped = true;
+    }
     for (std::size_t i = 0; i < o.childCount(); ++i)
         build(o.child(i), n, false);
+    nodes_[index].subtreeEnd = static_cast<std::uint32_t>(nodes_.size());
 }
 
 RaycastHit Canvas::raycast(Vec2 windowPoint) {
@@ -248,6 +282,8 @@ RaycastHit Canvas::raycast(Vec2 windowPoint) {
     for (std::size_t i = nodes_.size(); i-- > 0;) {
         const CanvasNode& n = nodes_[i];
         if (n.graphicCount == 0 || !n.receivesInput || !n.blocksRaycasts)
+            continue;
+        if (n.clipped && !n.clip.contains(*point))
             continue;
         const auto inverse = n.toCanvas.inverse();
         if (!inverse)
@@ -276,15 +312,28 @@ void Canvas::contribute(DrawList& list) {
     layoutNodes();
     if (clipToArea)
         list.pushClip(f.area);
-    for (const CanvasNode& n : nodes_) {
-        if (n.graphicCount == 0 || n.alpha <= 0)
-            continue;
-        const GraphicContext context(n, f);
-        for (std::uint32_t k = 0; k < n.graphicCount; ++k) {
-            Graphic* g = graphics_[n.firstGraphic + k];
-            guarded(n.object, "drawing", [&] { g->populate(list, context); });
+    openClips_.clear();
+    for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
+        const CanvasNode& n = nodes_[i];
+        while (!openClips_.empty() && openClips_.back() <= i) {
+            list.popClip();
+            openClips_.pop_back();
+        }
+        if (n.graphicCount != 0 && n.alpha > 0) {
+            const GraphicContext context(n, f);
+            for (std::uint32_t k = 0; k < n.graphicCount; ++k) {
+                Graphic* g = graphics_[n.firstGraphic + k];
+                guarded(n.object, "drawing", [&] { g->populate(list, context); });
+            }
+        }
+        if (n.clipsChildren && n.subtreeEnd > i + 1) {
+            // The first child carries the clip its subtree gets.
+            list.pushClip(toWindowBox(nodes_[i + 1].clip, f));
+            openClips_.push_back(n.subtreeEnd);
         }
     }
+    for (; !openClips_.empty(); openClips_.pop_back())
+        list.popClip();
     if (clipToArea)
         list.popClip();
 }

@@ -21,7 +21,8 @@
 // and blocksRaycasts combine with AND down the tree. An object whose PointerInputReceiver is
 // switched off takes no pointer input in its subtree (pointer_input_receiver.hpp). Both count
 // from the top of the scene: groups and receivers on objects above a root canvas apply to its
-// whole tree, as they do for a control's own interactability.
+// whole tree, as they do for a control's own interactability. A child clipper (a scroll
+// view) limits drawing and taps of everything below its element to the element's rect.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -70,6 +71,14 @@ struct CanvasNode {
     /// The graphics on the object: graphics()[firstGraphic, firstGraphic + graphicCount).
     std::uint32_t firstGraphic = 0;
     std::uint32_t graphicCount = 0;
+    /// Below a child clipper (child_clipper.hpp): the element is drawn and hit only inside
+    /// clip, the overlap of its clippers' rects, in canvas units (origin bottom-left).
+    bool clipped = false;
+    Rect clip;
+    /// An enabled child clipper sits on the element.
+    bool clipsChildren = false;
+    /// One past the element's last descendant in the node list.
+    std::uint32_t subtreeEnd = 0;
 };
 
 /// What a hit test found: the topmost graphic under a point.
@@ -135,6 +144,8 @@ private:
 
     std::vector<CanvasNode> nodes_;
     std::vector<Graphic*> graphics_;
+    /// While drawing: subtreeEnd of each clip open (kept to spare an allocation a frame).
+    std::vector<std::uint32_t> openClips_;
     RenderSystem* joined_ = nullptr;
 };
 

@@ -115,19 +115,26 @@ Object* EventSystem::route(const PointerEvent& event) {
         Press press;
         press.target = target;
         press.dragTarget = findHandler<IDragHandler>(hit.object);
+        Object* scroll = findHandler<IScrollHandler>(hit.object);
+        press.scrollTarget = scroll;
         press.pressPosition = event.screen;
+        press.position = event.screen;
         presses_[id] = press;
         sendTo<IPointerDownHandler>(down, "pointer down",
                                     [&](IPointerDownHandler& h) { h.onPointerDown(data); });
+        sendTo<IScrollHandler>(scroll, "scroll begin",
+                               [&](IScrollHandler& h) { h.onScrollBegin(data); });
         return nullptr;
     }
     case PointerEvent::Type::Move: {
         auto it = presses_.find(id);
         if (it == presses_.end())
             return nullptr;
+        it->second.position = event.screen;
         const Press press = it->second;
         Object* drag = press.dragTarget.tryGet();
-        if (!drag)
+        Object* scroll = press.scrollTarget.tryGet();
+        if (!drag && !scroll)
             return nullptr;
         const RaycastHit hit = raycastAll(event.screen);
         PointerEventData data;
@@ -138,6 +145,14 @@ Object* EventSystem::route(const PointerEvent& event) {
         data.pressTarget = press.target.tryGet();
         data.overPressTarget = leadsTo(hit.object, data.pressTarget);
         sendTo<IDragHandler>(drag, "pointer drag", [&](IDragHandler& h) { h.onDrag(data); });
+        // The drag handlers may have claimed or ended the press.
+        it = presses_.find(id);
+        if (it == presses_.end())
+            return nullptr;
+        data.pressTarget = it->second.target.tryGet();
+        data.overPressTarget = leadsTo(hit.object, data.pressTarget);
+        sendTo<IScrollHandler>(it->second.scrollTarget.tryGet(), "scroll drag",
+                               [&](IScrollHandler& h) { h.onScrollDrag(data); });
         return nullptr;
     }
     case PointerEvent::Type::Up: {
@@ -158,46 +173,90 @@ Object* EventSystem::route(const PointerEvent& event) {
         const bool click = target && findHandler<IPointerClickHandler>(hit.object) == target;
         sendTo<IPointerUpHandler>(target, "pointer up",
                                   [&](IPointerUpHandler& h) { h.onPointerUp(data); });
-        if (!click || !press.target)
-            return nullptr;
-        sendTo<IPointerClickHandler>(target, "pointer click",
-                                     [&](IPointerClickHandler& h) { h.onPointerClick(data); });
-        return target;
+        Object* clicked = nullptr;
+        if (click && press.target) {
+            sendTo<IPointerClickHandler>(target, "pointer click",
+                                         [&](IPointerClickHandler& h) { h.onPointerClick(data); });
+            clicked = target;
+        }
+        sendTo<IScrollHandler>(press.scrollTarget.tryGet(), "scroll end",
+                               [&](IScrollHandler& h) { h.onScrollEnd(data); });
+        return clicked;
     }
     }
     return nullptr;
 }
 
-TapResult EventSystem::tap(const RectTransform& widget) {
+void EventSystem::claimPress(int pointerId) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end())
+        return;
+    Object* target = it->second.target.tryGet();
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.position = it->second.position;
+    data.pressPosition = it->second.pressPosition;
+    data.hitObject = raycastAll(it->second.position).object;
+    data.pressTarget = target;
+    data.overPressTarget = leadsTo(data.hitObject, target);
+    it->second.target = Ref<Object>();
+    it->second.dragTarget = Ref<Object>();
+    sendTo<IPointerUpHandler>(target, "pointer up",
+                              [&](IPointerUpHandler& h) { h.onPointerUp(data); });
+}
+
+EventSystem::Aim EventSystem::aimAt(const RectTransform& widget) {
+    Aim aim;
     if (!widget.isActiveAndEnabled())
-        return TapResult::Unreachable;
+        return aim;
     Canvas* canvas = widget.canvas();
     if (!canvas || !canvas->isActiveAndEnabled())
-        return TapResult::Unreachable;
+        return aim;
     const auto centre = widget.windowCenter();
     if (!centre || widget.rect().empty())
-        return TapResult::Unreachable;
+        return aim;
     const Rect window{0, 0, static_cast<float>(Screen::width()),
                       static_cast<float>(Screen::height())};
     if (!window.contains(*centre))
-        return TapResult::Unreachable;
+        return aim;
     const RaycastHit hit = raycastAll(*centre);
     if (!hit)
-        return TapResult::Unreachable;
-    const bool covered = !isWithin(hit.object, widget.object());
-    // Read before the tap: the click may lock the control.
-    bool interactable = true;
+        return aim;
+    aim.centre = *centre;
+    aim.hit = hit.object;
+    aim.covered = !isWithin(hit.object, widget.object());
     if (Object* target = pressTargetFor(hit.object))
         for (Selectable* s : target->getComponents<Selectable>())
-            interactable = interactable && s->isInteractable();
+            aim.interactable = aim.interactable && s->isInteractable();
+    aim.result = TapResult::Clicked;
+    return aim;
+}
 
-    route({PointerEvent::Type::Down, *centre, kTapPointerId});
-    Object* clicked = route({PointerEvent::Type::Up, *centre, kTapPointerId});
-    if (covered)
+TapResult EventSystem::tap(const RectTransform& widget) {
+    // The control's state is read before the tap: the click may lock it.
+    const Aim aim = aimAt(widget);
+    if (aim.result == TapResult::Unreachable)
+        return aim.result;
+    route({PointerEvent::Type::Down, aim.centre, kTapPointerId});
+    Object* clicked = route({PointerEvent::Type::Up, aim.centre, kTapPointerId});
+    if (aim.covered)
         return TapResult::Covered;
     if (!clicked)
         return TapResult::NoHandler;
-    if (!interactable)
+    if (!aim.interactable)
+        return TapResult::NotInteractable;
+    return TapResult::Clicked;
+}
+
+TapResult EventSystem::probe(const RectTransform& widget) const {
+    const Aim aim = aimAt(widget);
+    if (aim.result == TapResult::Unreachable)
+        return aim.result;
+    if (aim.covered)
+        return TapResult::Covered;
+    if (!findHandler<IPointerClickHandler>(aim.hit))
+        return TapResult::NoHandler;
+    if (!aim.interactable)
         return TapResult::NotInteractable;
     return TapResult::Clicked;
 }

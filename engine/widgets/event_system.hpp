@@ -19,19 +19,27 @@
 //   down at p    | p hits graphic G            | press target T := nearest down handler from
 //                |                             | G (else nearest click handler); T's down
 //                |                             | handlers get down; drag target := nearest
-//                |                             | drag handler; the pointer is captured by T
+//                |                             | drag handler; scroll target S := nearest
+//                |                             | scroll handler from G, which gets scroll
+//                |                             | begin; the pointer is captured by T
 //   down at p    | p hits nothing              | nothing is told; the pointer is captured by
 //                |                             | nothing (its up clicks nothing)
 //   down         | pointer already captured    | first released as an up at the same place
 //   move to p    | captured, drag target D     | D's drag handlers get drag; overPressTarget
-//                |                             | says whether p leads back to T
+//                |                             | says whether p leads back to T; then S's
+//                |                             | scroll handlers get scroll drag
 //   move         | not captured                | nothing
 //   up at p      | captured by T               | T's up handlers get up, wherever p is
 //   up at p      | nearest click handler from  | then T's click handlers get click
 //                | p's hit is T                |
 //   up at p      | p hits something else or    | no click
 //                | nothing                     |
+//   up at p      | scroll target S             | after up and click, S gets scroll end
 //   up           | not captured                | nothing
+//   claimPress   | captured by T               | T's up handlers get up now, at the last
+//                |                             | place the pointer was; T and D are dropped
+//                |                             | (no more drags, the release clicks nothing);
+//                |                             | S keeps the press to its end
 //   any          | T destroyed meanwhile       | nothing is sent to it
 //
 // Canvas groups with interactable off do not stop notifications: the controls below them
@@ -94,12 +102,19 @@ public:
     /// through the same hit test and routing (so a covered or non-interactable widget is not
     /// clicked). For the autoplay driver and tests.
     TapResult tap(const RectTransform& widget);
+    /// What tap(widget) would come to now, without pressing anything: Clicked when a tap would
+    /// reach an interactable control there. The autoplay driver waits on it before each tap.
+    TapResult probe(const RectTransform& widget) const;
 
     /// The topmost graphic under a window point over every root canvas.
     static RaycastHit raycastAll(Vec2 windowPoint);
     /// The nearest object, o itself or a parent, with an enabled component (on an active
     /// object) implementing H; nullptr when there is none.
     template <class H> static Object* findHandler(Object* o);
+
+    /// A scroll handler takes the pointer's press over (see the table): the element that took
+    /// the press is released without a click. Ignored when the pointer holds no press.
+    void claimPress(int pointerId);
 
     /// The object that holds the pointer's press, or nullptr.
     Object* pressTarget(int pointerId) const;
@@ -111,10 +126,23 @@ private:
     struct Press {
         Ref<Object> target;
         Ref<Object> dragTarget;
+        Ref<Object> scrollTarget;
         Vec2 pressPosition;
+        /// Where the pointer was last (the press or the latest move).
+        Vec2 position;
     };
     /// Routes the event; returns the object that got a click, if any.
     Object* route(const PointerEvent& event);
+    /// The tap's aim at a widget: its window centre and what lies there; Unreachable in
+    /// `result` when nothing takes a tap at the centre.
+    struct Aim {
+        TapResult result = TapResult::Unreachable;
+        Vec2 centre;
+        bool covered = false;
+        bool interactable = true;
+        Object* hit = nullptr;
+    };
+    static Aim aimAt(const RectTransform& widget);
     static bool leadsTo(Object* hit, Object* target);
 
     Runtime* runtime_;
@@ -132,6 +160,8 @@ template <class H> constexpr std::uint32_t handlerRole() {
         return kRoleClickHandler;
     else if constexpr (std::is_same_v<H, IDragHandler>)
         return kRoleDragHandler;
+    else if constexpr (std::is_same_v<H, IScrollHandler>)
+        return kRoleScrollHandler;
     else
         return 0;
 }

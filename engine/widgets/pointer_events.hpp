@@ -50,4 +50,19 @@ public:
     virtual void onDrag(const PointerEventData& data) = 0;
 };
 
+/// A container that scrolls when a press inside it moves (a scroll view). It hears of every
+/// press that begins on an element inside it, whichever element takes the press, so that a
+/// list of buttons still scrolls; once the pointer has moved far enough to be a scroll, it
+/// takes the press over with EventSystem::claimPress and the element's click is off.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    /// A press began inside (after the press target's down).
+    virtual void onScrollBegin(const PointerEventData& data) = 0;
+    /// The pointer of that press moved (after the drag target's drag).
+    virtual void onScrollDrag(const PointerEventData& data) = 0;
+    /// That press ended (after the press target's up and click).
+    virtual void onScrollEnd(const PointerEventData& data) = 0;
+};
+
 } // namespace engine

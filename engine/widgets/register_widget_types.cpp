@@ -9,8 +9,10 @@
 #include "engine/widgets/grid_layout_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/layout_group.hpp"
+#include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"
 #include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/toggle.hpp"
@@ -59,6 +61,12 @@ void registerWidgetTypes() {
         "Image", "SetFillAmount",
         [](Image& i, const Arguments& a) { i.fillAmount = a.at(0).asFloat(); });
 
+    component<ParticleBurst>("ParticleBurst");
+    TypeRegistry::registerOperation<ParticleBurst>(
+        "ParticleBurst", "Play", [](ParticleBurst& p, const Arguments&) { p.play(); });
+    TypeRegistry::registerOperation<ParticleBurst>(
+        "ParticleBurst", "Stop", [](ParticleBurst& p, const Arguments&) { p.stop(); });
+
     component<Text>("Text");
     TypeRegistry::registerOperation<Text>(
         "Text", "SetText", [](Text& t, const Arguments& a) { t.text = a.at(0).asString(); });
@@ -79,6 +87,11 @@ void registerWidgetTypes() {
     interactable<Slider>("Slider");
     TypeRegistry::registerOperation<Slider>(
         "Slider", "SetValue", [](Slider& s, const Arguments& a) { s.setValue(a.at(0).asFloat()); });
+
+    component<ScrollView>("ScrollView");
+    TypeRegistry::registerOperation<ScrollView>(
+        "ScrollView", "SetScrollOffset",
+        [](ScrollView& s, const Arguments& a) { s.setScrollOffset(a.at(0).asFloat()); });
 
     component<PointerInputReceiver>("PointerInputReceiver");
     component<VerticalLayoutGroup>("VerticalLayoutGroup");

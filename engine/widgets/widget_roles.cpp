@@ -6,6 +6,7 @@
 
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
+#include "engine/widgets/child_clipper.hpp"
 #include "engine/widgets/graphic.hpp"
 #include "engine/widgets/layout_group.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"
@@ -44,6 +45,8 @@ std::uint32_t widgetRoles(const Component& c) {
     has(dynamic_cast<const IPointerUpHandler*>(&c) != nullptr, kRoleUpHandler);
     has(dynamic_cast<const IPointerClickHandler*>(&c) != nullptr, kRoleClickHandler);
     has(dynamic_cast<const IDragHandler*>(&c) != nullptr, kRoleDragHandler);
+    has(dynamic_cast<const IScrollHandler*>(&c) != nullptr, kRoleScrollHandler);
+    has(dynamic_cast<const ChildClipper*>(&c) != nullptr, kRoleChildClipper);
     cache.emplace(type, roles);
     slot = {type, roles};
     return roles;

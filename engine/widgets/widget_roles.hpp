@@ -23,6 +23,8 @@ enum WidgetRole : std::uint32_t {
     kRoleUpHandler = 1u << 8,
     kRoleClickHandler = 1u << 9,
     kRoleDragHandler = 1u << 10,
+    kRoleScrollHandler = 1u << 11,
+    kRoleChildClipper = 1u << 12,
 };
 
 /// The roles of c's dynamic type (a set of WidgetRole bits).

@@ -23,10 +23,11 @@ namespace SaveFile {
 /// when something is there that cannot be read (no permission, a folder, an I/O error).
 std::optional<std::string> ReadIfPresent(const std::string& path);
 
-/// Replaces the file at path with bytes: writes path + ".tmp" in the same folder, flushes it
-/// to the disk (fsync where the platform has it), then renames it over path. Throws
-/// SaveFileError on any failure; the file at path is then exactly as it was before the call
-/// and the temporary file is removed. A crash part-way leaves the old file whole.
+/// Replaces the file at path with bytes through engine::writeFileAtomically: a temporary file
+/// of its own beside it, flushed to the disk and renamed over path. Throws SaveFileError on
+/// any failure; the file at path is then exactly as it was before the call and the temporary
+/// file is removed. A crash part-way leaves the old file whole; two writers at once each
+/// leave a whole file.
 void WriteAtomically(const std::string& path, std::string_view bytes);
 
 /// Deletes the file at path when there is one. Throws SaveFileError when it cannot.
@@ -43,8 +44,24 @@ std::string KeepAside(const std::string& path, std::string_view bytes);
 void LogDecipheredText(std::string_view text);
 
 /// Logs that the save file at path could not be read for the given reason, first keeping its
-/// bytes aside (KeepAside) and saying where; if no copy can be kept, says that instead.
-void ReportUnreadable(const std::string& path, std::string_view bytes, std::string_view reason);
+/// bytes aside (KeepAside) and saying where; if no copy can be kept, says that instead and
+/// returns false.
+bool ReportUnreadable(const std::string& path, std::string_view bytes, std::string_view reason);
+
+// -- Files that must not be replaced
+// A save file whose bytes could not be read, or could not be kept aside, may be the player's
+// only copy of their times. It is marked, and until MayReplace clears the mark nothing may
+// write over it or delete it.
+
+/// Marks the file at path as holding bytes that are neither read nor kept aside.
+void MarkUnsecured(const std::string& path);
+/// Clears the mark: the file at path has been read (or is gone).
+void ForgetUnsecured(const std::string& path);
+/// True when the file at path may be replaced or deleted: it is not marked, or it is marked
+/// but is now gone or has now been read and kept aside (logged; the mark is cleared). False
+/// when it still cannot be; the first refusal for a mark says so in the log, later ones are
+/// silent.
+bool MayReplace(const std::string& path);
 
 } // namespace SaveFile
 } // namespace Games::Data

@@ -8,7 +8,9 @@
 // read back, SaveFileError for the file system. A save replaces the file atomically, so a
 // failed or interrupted save leaves the previous file whole. An unreadable file is copied
 // aside (GameData.dat.unreadable-N, see SaveFile::KeepAside) and logged before Load throws,
-// so that whatever later replaces it cannot destroy the player's only copy.
+// so that whatever later replaces it cannot destroy the player's only copy. A file whose bytes
+// could not even be read, or whose copy could not be written, is not replaced at all: Save and
+// Clear leave it alone (said once in the log) until a later call manages to keep it aside.
 #include <optional>
 #include <string>
 
@@ -28,16 +30,25 @@ public:
         return engine::Application::persistentDataPath() + "/GameData.dat";
     }
 
-    /// Writes _data to the save file, replacing the whole file.
+    /// Writes _data to the save file, replacing the whole file; writes nothing while the file
+    /// there could be neither read nor kept aside (see above).
     template <engine::Record R> static void Save(const R& _data, const std::string& password) {
-        SaveFile::WriteAtomically(filePath(), Encode(_data, password));
+        const std::string path = filePath();
+        if (SaveFile::MayReplace(path))
+            SaveFile::WriteAtomically(path, Encode(_data, password));
     }
 
     /// A new record read from the save file. When there is no file, defaultData is saved first
     /// and read back, so the result is a copy of it as the file holds it.
     template <engine::Record R> static R Load(const R& defaultData, const std::string& password) {
         const std::string path = filePath();
-        std::optional<std::string> bytes = SaveFile::ReadIfPresent(path);
+        std::optional<std::string> bytes;
+        try {
+            bytes = SaveFile::ReadIfPresent(path);
+        } catch (const SaveFileError&) {
+            SaveFile::MarkUnsecured(path);
+            throw;
+        }
         if (!bytes) {
             Save(defaultData, password);
             bytes = SaveFile::ReadIfPresent(path);
@@ -45,19 +56,27 @@ public:
                 throw SaveFileError("the save file '" + path + "' is gone right after saving");
         }
         try {
-            return Decode<R>(*bytes, password, path);
+            R record = Decode<R>(*bytes, password, path);
+            SaveFile::ForgetUnsecured(path);
+            return record;
         } catch (const CipherError& e) {
-            SaveFile::ReportUnreadable(path, *bytes, e.what());
+            secureUnreadable(path, *bytes, e.what());
             throw;
         } catch (const engine::DataError& e) {
-            SaveFile::ReportUnreadable(path, *bytes, e.what());
+            secureUnreadable(path, *bytes, e.what());
             throw;
         }
     }
 
     /// Deletes the save file if there is one, saves defaultData and returns it read back.
+    /// Throws SaveFileError, deleting nothing, while the file could be neither read nor kept
+    /// aside.
     template <engine::Record R> static R Clear(const R& defaultData, const std::string& password) {
-        SaveFile::Remove(filePath());
+        const std::string path = filePath();
+        if (!SaveFile::MayReplace(path))
+            throw SaveFileError("the save file '" + path +
+                                "' is left as it is: it can be neither read nor kept aside");
+        SaveFile::Remove(path);
         Save(defaultData, password);
         return Load(defaultData, password);
     }
@@ -86,6 +105,15 @@ public:
         options.source = source;
         engine::readJson(json, record, options);
         return record;
+    }
+
+private:
+    static void secureUnreadable(const std::string& path, const std::string& bytes,
+                                 const char* reason) {
+        if (SaveFile::ReportUnreadable(path, bytes, reason))
+            SaveFile::ForgetUnsecured(path);
+        else
+            SaveFile::MarkUnsecured(path);
     }
 };
 

@@ -5,18 +5,23 @@
 // after every won quiz and writes the live record to the file when the application loses
 // focus or quits. It reloads the record when focus comes back.
 //
-// Authored fields (content/templates/managers/saved_data_handler.json): password, the default
-// record, and the best-times record asset. The password is never logged.
+// Authored fields (content/templates/managers/saved_data_handler.json): the default record and
+// the best-times record asset. The password is a setting, not authored data: it starts as
+// ConfiguredSavePassword() (save_password.hpp); scene data may still set it. It is never
+// logged.
 //
 // Failures are not caught here: a save file that cannot be read makes the creation hook (or
 // the focus gain) end with the error, which the engine logs; the live record then keeps the
 // value it had and the best-times record its times, and the unreadable file has been copied
-// aside by the store. A failed save leaves the old file whole.
+// aside by the store. When the file could not even be read, or no copy of it could be kept,
+// the store writes nothing over it at focus loss or quit (said once in the log) and tries to
+// keep it aside again at every later save. A failed save leaves the old file whole.
 #include <string>
 #include <vector>
 
 #include "engine/data/asset.hpp"
 #include "game/persistence/save_data.hpp"
+#include "game/persistence/save_password.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 #include "game/ui/singleton.hpp"
 
@@ -25,7 +30,7 @@ namespace Games::Data {
 class SavedDataHandler : public Games::UI::Singleton<SavedDataHandler> {
 public:
     /// Handed to every save, load and clear.
-    std::string password;
+    std::string password = ConfiguredSavePassword();
     /// The live record: replaced by a freshly read one at creation and at every focus gain,
     /// changed by SetSavedStats and SetFirstLaunch, written at focus loss and at quit.
     SaveData _saveData;

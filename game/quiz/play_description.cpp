@@ -25,12 +25,13 @@ const std::vector<std::string_view>& Speeds() {
     return list;
 }
 const std::vector<std::string_view>& RunnerStarts() {
-    static const std::vector<std::string_view> list = {"OnContact", "WithPitch", "TagUp", "Holds"};
+    static const std::vector<std::string_view> list = {
+        "OnContact", "WithPitch", "TagUp", "Holds", "Delayed", "Caught", "LeftEarly"};
     return list;
 }
 const std::vector<std::string_view>& HitKinds() {
-    static const std::vector<std::string_view> list = {"GroundBall", "LineDrive", "FlyBall",
-                                                       "PopUp",      "Bunt",      "NotInPlay"};
+    static const std::vector<std::string_view> list = {
+        "GroundBall", "LineDrive", "FlyBall", "PopUp", "InfieldFly", "Bunt", "NotInPlay"};
     return list;
 }
 const std::vector<std::string_view>& HitStrengths() {
@@ -181,6 +182,11 @@ int BaseOrder(std::string_view base) {
     return it == bases.end() ? -1 : static_cast<int>(it - bases.begin());
 }
 
+/// A ball a runner must tag up on: one caught before it touches the ground.
+bool CaughtInTheAir(std::string_view kind) {
+    return kind == "LineDrive" || kind == "FlyBall" || kind == "PopUp" || kind == "InfieldFly";
+}
+
 /// Collects problems, each prefixed with the place it was found.
 class Problems {
 public:
@@ -224,7 +230,9 @@ const ActionRule* FindActionRule(std::string_view action) {
         {"CutOff", Use::Required, Use::Optional, Use::Never},
         {"Relay", Use::Required, Use::Optional, Use::Never},
         {"Catch", Use::Never, Use::Never, Use::Never},
-        {"LetGo", Use::Never, Use::Never, Use::Never},
+        // Leaving the ball may name the teammate who takes it instead (a pop-up he has priority
+        // on).
+        {"LetGo", Use::Never, Use::Optional, Use::Never},
         {"Hold", Use::Never, Use::Never, Use::Never},
     };
     for (const auto& rule : rules)
@@ -274,6 +282,9 @@ std::vector<std::string> PlayDescription::Validate(int optionCount, int correctA
             if (!r.base.empty() && runners[j].base == r.base)
                 problems.Add(place, "a second runner on " + r.base + " (runner " +
                                         std::to_string(j + 1) + " is there)");
+        if (r.start == "LeftEarly" && !CaughtInTheAir(hit.kind))
+            problems.Add(place, "left early, but a " + hit.kind +
+                                    " is not a ball caught in the air that he must tag up on");
         if (r.start == "Holds") {
             if (!r.runsTo.empty() && r.runsTo != r.base)
                 problems.Add(place, "holds at " + r.base + " but runs to " + r.runsTo);
@@ -290,6 +301,8 @@ std::vector<std::string> PlayDescription::Validate(int optionCount, int correctA
 
     problems.Word("batter", "speed", batter.speed, V::Speeds());
 
+    const bool infieldFly = hit.kind == "InfieldFly";
+
     // The hit: its words, and a place that suits its kind. A pitch not put in play has no
     // place, and the batter stays at the plate.
     problems.Word("hit", "kind", hit.kind, V::HitKinds());
@@ -303,7 +316,10 @@ std::vector<std::string> PlayDescription::Validate(int optionCount, int correctA
             problems.Add("batter", "runs to " + batter.runsTo + " on a pitch not in play");
     } else {
         problems.Word("hit", "strength", hit.strength, V::HitStrengths());
-        problems.Word("batter", "base to run to", batter.runsTo, V::Bases());
+        if (!infieldFly)
+            problems.Word("batter", "base to run to", batter.runsTo, V::Bases());
+        else if (!batter.runsTo.empty())
+            problems.Add("batter", "is out on the infield fly but runs to " + batter.runsTo);
         const auto spot = FindFieldSpot(hit.location);
         if (hit.location.empty())
             problems.Add("hit", "no location (a field spot)");
@@ -318,6 +334,20 @@ std::vector<std::string> PlayDescription::Validate(int optionCount, int correctA
                 problems.Add("hit", "a " + hit.kind + " taken in foul ground makes no play");
             if (hit.kind == "FlyBall" && area == "Bunt")
                 problems.Add("hit", "a fly ball taken at " + hit.location + ", next to the plate");
+            if (infieldFly && area != "Infield" && area != "Bunt")
+                problems.Add("hit", "an infield fly taken at " + hit.location + " (" + area +
+                                        "), not in the infield");
+        }
+        // The rule applies only with first and second taken and fewer than two out.
+        if (infieldFly) {
+            const auto on = [&](const char* base) {
+                return std::any_of(runners.begin(), runners.end(),
+                                   [&](const PlayRunner& r) { return r.base == base; });
+            };
+            if (!on("First") || !on("Second"))
+                problems.Add("hit", "an infield fly needs runners on first and second");
+            if (outs >= 2)
+                problems.Add("hit", "an infield fly needs fewer than two out");
         }
     }
 
@@ -347,6 +377,8 @@ std::vector<std::string> PlayDescription::Validate(int optionCount, int correctA
                                      ")");
     int correctCount = 0;
     const int maxRuns = static_cast<int>(runners.size()) + 1;
+    // The batter's out on an infield fly is the rule's, not any option's.
+    const int outsLeft = 3 - outs - (infieldFly ? 1 : 0);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const auto& o = outcomes[i];
         const std::string place = "outcome " + std::to_string(i);
@@ -358,9 +390,10 @@ std::vector<std::string> PlayDescription::Validate(int optionCount, int correctA
         } else if (static_cast<int>(i) == correctAnswerIndex) {
             problems.Add(place, "is the right answer but is not marked right");
         }
-        if (o.outsMade < 0 || o.outsMade > 3 - outs)
+        if (o.outsMade < 0 || o.outsMade > outsLeft)
             problems.Add(place, std::to_string(o.outsMade) + " outs made with " +
-                                    std::to_string(outs) + " out already");
+                                    std::to_string(outs) + " out already" +
+                                    (infieldFly ? " and the batter out on the infield fly" : ""));
         if (o.runsScored < 0 || o.runsScored > maxRuns)
             problems.Add(place, std::to_string(o.runsScored) + " runs scored with " +
                                     std::to_string(runners.size()) + " on base");

@@ -29,10 +29,14 @@ const std::vector<std::string_view>& RunnerBases();
 const std::vector<std::string_view>& Bases();
 /// "Slow", "Average", "Fast".
 const std::vector<std::string_view>& Speeds();
-/// When a runner goes: "OnContact", "WithPitch", "TagUp", "Holds".
+/// When a runner goes: "OnContact", "WithPitch", "TagUp", "Holds", "Delayed" (he breaks once
+/// the defence makes its first throw), "Caught" (trapped between his base and the one ahead, a
+/// rundown) and "LeftEarly" (he tagged up on a caught ball but left before the catch, so he can
+/// be put out on appeal).
 const std::vector<std::string_view>& RunnerStarts();
-/// "GroundBall", "LineDrive", "FlyBall", "PopUp", "Bunt", and "NotInPlay" for a play made on
-/// a pitch the batter does not hit (a steal).
+/// "GroundBall", "LineDrive", "FlyBall", "PopUp", "InfieldFly" (a pop-up the umpire declares
+/// an infield fly: the batter is out whether or not it is caught, and nobody is forced), "Bunt",
+/// and "NotInPlay" for a play made on a pitch the batter does not hit (a steal).
 const std::vector<std::string_view>& HitKinds();
 /// "Soft", "Routine", "Hard".
 const std::vector<std::string_view>& HitStrengths();

@@ -24,6 +24,7 @@ void QuestionVisualManager::SetCategoryData(QuizCategoryType quizCategoryType) {
     currentCategoryOptions = questionsData->GetCurrentCategoryOptions(quizCategoryType);
     currentQuestionIndex = -1;
     correctAnswerCount = 0;
+    wrongAnswers.clear();
     currentQuizQuestions = questionsData->GetRandomQuestionsFromCurrentCategory(quizCategoryType);
 }
 
@@ -95,6 +96,26 @@ void QuestionVisualManager::ShowCorrectAnswerVisual(Action animationCompleteCall
     const std::int32_t correct =
         currentQuizQuestions.at(static_cast<std::size_t>(currentQuestionIndex))->correctAnswerIndex;
     currentVisualPlayer->ShowAnswerVisualTimeline(correct, std::move(animationCompleteCallback));
+}
+
+void QuestionVisualManager::OnWronglyAnswered(std::int32_t chosenOptionIndex) {
+    if (currentQuestionIndex < 0 ||
+        static_cast<std::size_t>(currentQuestionIndex) >= currentQuizQuestions.size())
+        return;
+    const Data::QuestionData& question =
+        *currentQuizQuestions[static_cast<std::size_t>(currentQuestionIndex)];
+    // A Miscellaneous quiz shows each question's own list, the others the category's.
+    const std::vector<std::string>& shown = currentCategoryType == QuizCategoryType::Miscellaneous
+                                                ? question.options
+                                                : currentCategoryOptions;
+    const auto textAt = [&shown](std::int32_t index) {
+        return index >= 0 && static_cast<std::size_t>(index) < shown.size()
+                   ? shown[static_cast<std::size_t>(index)]
+                   : std::string();
+    };
+    wrongAnswers.push_back({question.questionIndex, question.questionText,
+                            textAt(chosenOptionIndex), textAt(question.correctAnswerIndex),
+                            question.explanation});
 }
 
 void QuestionVisualManager::QuitOrCompleteQuiz() {

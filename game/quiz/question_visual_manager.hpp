@@ -9,8 +9,8 @@
 //   Showing question n the scene of question n exists; its  ShowNextQuestion returning true
 //                      introduction starts 0.5 s (real time) after it was created
 //   Past the last      scene removed, still running         ShowNextQuestion returning false
-// correctAnswerCount and currentCategoryType survive QuitOrCompleteQuiz for the result
-// screens; the next SetCategoryData resets them.
+// correctAnswerCount, currentCategoryType and the wrong answers survive QuitOrCompleteQuiz for
+// the result screens; the next SetCategoryData resets them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +23,16 @@
 #include "game/ui/singleton.hpp"
 
 namespace Games::Pennantia {
+
+/// One question of the current quiz that was answered wrongly, as the player saw it: the texts
+/// of the option chosen and of the right option come from the option list shown for it.
+struct WrongAnswer {
+    std::int32_t questionIndex = 0;
+    std::string questionText;
+    std::string chosenOptionText;
+    std::string rightOptionText;
+    std::string explanation;
+};
 
 class QuestionVisualManager : public Games::UI::Singleton<QuestionVisualManager> {
 public:
@@ -63,6 +73,12 @@ public:
     void ShowCorrectAnswerVisual(Action animationCompleteCallback);
 
     void OnCorrectlyAnswered() { ++correctAnswerCount; }
+    /// Keeps the question on screen as answered wrongly with the option at chosenOptionIndex.
+    /// An index outside the options shown leaves that option's text empty; without a question
+    /// on screen nothing is kept. Never throws, so the answer's verdict goes on regardless.
+    void OnWronglyAnswered(std::int32_t chosenOptionIndex);
+    /// The wrong answers of the current (or last) quiz, in the order they were given.
+    const std::vector<WrongAnswer>& WrongAnswers() const { return wrongAnswers; }
     /// Removes the scene, empties the option and question lists in place, stops running.
     void QuitOrCompleteQuiz();
     /// Destroys the current scene's whole object if it still exists (its waits end with it
@@ -95,6 +111,7 @@ private:
     std::int32_t currentQuestionIndex = 0;
     engine::Ref<QuestionVisualPlayer> currentVisualPlayer;
     std::vector<Data::QuestionData*> currentQuizQuestions;
+    std::vector<WrongAnswer> wrongAnswers;
 };
 
 } // namespace Games::Pennantia

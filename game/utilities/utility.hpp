@@ -5,12 +5,17 @@
 //   UtilityAnimation  waiting for an animator's state to play through
 //                     (CheckForAnimationCompletion)
 //   UtilityTimeline   waiting for a timeline director to end (CheckForTimelineCompletion)
+//   UtilityScene      an awaitable scene loader with progress (LoadSceneAsync)
 // Call everything through Utility, e.g. Utility::GetFormattedTimeString(95).
 #include "game/utilities/utility_animation.hpp"
+#include "game/utilities/utility_scene.hpp"
 #include "game/utilities/utility_time.hpp"
 #include "game/utilities/utility_timeline.hpp"
 
-class Utility final : public UtilityTime, public UtilityAnimation, public UtilityTimeline {
+class Utility final : public UtilityTime,
+                      public UtilityAnimation,
+                      public UtilityTimeline,
+                      public UtilityScene {
 public:
     Utility() = delete;
 };

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr const char* kSoundTemplate = "templates/managers/audio_manager.json";
+
 class ShippedContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,10 +44,14 @@ TEST_F(ShippedContent, EveryTemplateLoadsAndInstantiatesWithoutProblems) {
         const std::string path = fs::relative(entry.path(), PENNANTIA_CONTENT_DIR).generic_string();
         engine::Log::Capture log;
         try {
+            // Screens reach the sound component from their first frame, as in the game scene.
+            engine::Object& sound =
+                engine::instantiate(*engine::loadTemplate(kSoundTemplate), engine::Vec3{});
             auto t = engine::loadTemplate(path);
             engine::Object& copy = engine::instantiate(*t, engine::Vec3{});
             rt.step();
             copy.destroy();
+            sound.destroy();
             rt.step();
         } catch (const std::exception& e) {
             ADD_FAILURE() << path << ": " << e.what();

@@ -1,30 +1,37 @@
-// savetool: reads and writes the game's enciphered save file from the command line.
+// savetool: reads and writes the game's enciphered save file from the command line, through
+// the game's own save store (SaveGameData::Decode and Encode), so the tool reads exactly what
+// the game reads and writes exactly what the game writes.
 //
-//   savetool decode FILE [--password P]          prints the save file's JSON text
-//   savetool encode [--password P] [--out FILE]  enciphers JSON text read from stdin
+//   savetool decode FILE [--password P]          prints the save record as JSON
+//   savetool encode [--password P] [--out FILE]  enciphers a save record read from stdin
 //
 // Exit codes: 0 success, 1 the work failed (missing or unreadable file, wrong password,
 // damaged file, bad JSON, write error), 2 the command line was wrong.
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/application.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/core/file_io.hpp"
+#include "engine/core/log.hpp"
+#include "engine/data/json.hpp"
 #include "game/persistence/data_encoder.hpp"
+#include "game/persistence/save_data.hpp"
+#include "game/persistence/save_game_data.hpp"
 
 namespace {
+
+using Games::Data::SaveData;
+using Games::Data::SaveGameData;
 
 constexpr const char* passwordVariable = "PENNANTIA_SAVE_PASSWORD";
 constexpr int exitFailure = 1;
@@ -33,12 +40,14 @@ constexpr int exitUsage = 2;
 const char* const helpText =
     R"(Usage:
   savetool decode FILE [--password P]
-      Deciphers the save file FILE and prints its JSON text, followed by a newline.
+      Deciphers the save file FILE and prints the save record it holds as compact JSON,
+      followed by a newline, exactly as the game reads it.
   savetool encode [--password P] [--out FILE]
-      Reads JSON text from standard input, checks that it is well-formed, and writes the
-      save-file text (Base64, no trailing newline) to FILE, or to standard output without
-      --out. The JSON is written compactly (no spaces or line breaks), keys in input order.
-      FILE is replaced only once the new text is complete.
+      Reads a save record as JSON from standard input ({"isFirstLaunch": false,
+      "playerStats": [12.5, 0]}; a missing key keeps its default, an unknown key is refused)
+      and writes the save-file text (Base64, no trailing newline) to FILE, or to standard
+      output without --out, exactly as the game writes it. FILE is replaced only once the
+      new text is complete.
   savetool --help
       Prints this text.
 
@@ -111,45 +120,12 @@ std::string resolvePassword(const Options& options) {
     throw UsageError{std::string("no password: give --password P or set ") + passwordVariable};
 }
 
-std::string readFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw Failure{"cannot read " + path + ": it is a directory"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Failure{"cannot open " + path + ": " + std::strerror(errno)};
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        throw Failure{"cannot read " + path};
-    return content.str();
-}
-
-// Writes text to path through a temporary file beside it, so that a failed write leaves any
-// existing file as it was.
-void writeFileReplacing(const std::string& path, const std::string& text) {
-    const std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".savetool-tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Failure{"cannot write " + path + ": " + std::strerror(errno)};
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw Failure{"cannot write " + path};
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw Failure{"cannot write " + path + ": " + ec.message()};
-    }
+// Prints text to standard output; a failure says why (a closed pipe, a full disk).
+void print(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout)
+        throw Failure{std::string("cannot write to standard output: ") + std::strerror(errno)};
 }
 
 int decode(const Options& options) {
@@ -160,22 +136,36 @@ int decode(const Options& options) {
     const std::string& path = options.positional.front();
     const std::string password = resolvePassword(options);
 
-    const std::string saved = readFile(path);
-    std::string text;
+    std::string saved;
     try {
-        text = Games::Data::DataEncoder::Decrypt(saved, password);
+        saved = engine::readWholeFile(path);
+    } catch (const engine::FileError& error) {
+        throw Failure{error.what()};
+    }
+    SaveData record;
+    try {
+        record = SaveGameData::Decode<SaveData>(saved, password, path);
     } catch (const Games::Data::CipherError& error) {
         throw Failure{"cannot decipher " + path + ": " + error.what()};
+    } catch (const engine::DataError& error) {
+        // A wrong password occasionally passes the padding check; the text is then not JSON.
+        throw Failure{std::string("cannot decipher (wrong password or damaged data): ") +
+                      error.what()};
     }
-    // A wrong password occasionally passes the padding check; the text is then not JSON.
-    if (!nlohmann::json::accept(text))
-        throw Failure{"cannot decipher " + path +
-                      ": the deciphered text is not JSON (wrong password or damaged data)"};
-    std::cout << text << '\n';
-    std::cout.flush();
-    if (!std::cout)
-        throw Failure{"cannot write to standard output"};
+    print(engine::writeJson(record) + "\n");
     return 0;
+}
+
+// The top-level keys of text (already read as a record, so it is an object of bounded depth)
+// that the save record does not have: they would be dropped without a word.
+std::vector<std::string> unknownKeys(const std::string& text, SaveData record) {
+    const nlohmann::json known = nlohmann::json::parse(engine::writeJson(record));
+    const nlohmann::json given = nlohmann::json::parse(text);
+    std::vector<std::string> unknown;
+    for (auto it = given.begin(); it != given.end(); ++it)
+        if (!known.contains(it.key()))
+            unknown.push_back(it.key());
+    return unknown;
 }
 
 int encode(const Options& options) {
@@ -185,29 +175,40 @@ int encode(const Options& options) {
 
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     if (std::cin.bad())
-        throw Failure{"cannot read standard input"};
+        throw Failure{std::string("cannot read standard input: ") + std::strerror(errno)};
 
-    std::string compact;
+    SaveData record;
     try {
-        compact = nlohmann::ordered_json::parse(input).dump();
-    } catch (const nlohmann::json::exception& error) {
-        throw Failure{std::string("standard input is not well-formed JSON: ") + error.what()};
+        engine::JsonReadOptions read;
+        read.strict = true;
+        read.source = "standard input";
+        engine::readJson(input, record, read);
+    } catch (const engine::DataError& error) {
+        throw Failure{std::string("cannot encode: ") + error.what()};
+    }
+    const std::vector<std::string> unknown = unknownKeys(input, record);
+    if (!unknown.empty()) {
+        std::string names;
+        for (const std::string& key : unknown)
+            names += (names.empty() ? "'" : ", '") + key + "'";
+        throw Failure{"cannot encode: standard input: the save record has no key " + names};
     }
 
     std::string saveText;
     try {
-        saveText = Games::Data::DataEncoder::EncryptThis(compact, password);
+        saveText = SaveGameData::Encode(record, password);
     } catch (const Games::Data::CipherError& error) {
         throw Failure{std::string("cannot encipher: ") + error.what()};
     }
 
     if (options.out) {
-        writeFileReplacing(*options.out, saveText);
+        try {
+            engine::writeFileAtomically(*options.out, saveText);
+        } catch (const engine::FileError& error) {
+            throw Failure{error.what()};
+        }
     } else {
-        std::cout << saveText;
-        std::cout.flush();
-        if (!std::cout)
-            throw Failure{"cannot write to standard output"};
+        print(saveText);
     }
     return 0;
 }
@@ -215,6 +216,9 @@ int encode(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The store logs the deciphered text in development builds; the tool prints it itself.
+    engine::Application::setDevelopmentBuild(false);
+    engine::Log::setEcho(false);
     try {
         const Options options = parse(argc, argv);
         if (options.help) {

@@ -44,4 +44,33 @@ bool saveImage(SDL_Surface* surface, const std::string& path) {
     return false;
 }
 
+std::optional<Texture> loadImage(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::warning("image: cannot read " + path + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::warning("image: cannot convert " + path + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Texture texture(rgba->w, rgba->h);
+    std::vector<Color> colors;
+    colors.reserve(static_cast<std::size_t>(rgba->w) * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = row + 4 * x;
+            colors.push_back({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    texture.setPixels(colors);
+    return texture;
+}
+
 } // namespace engine::sdl

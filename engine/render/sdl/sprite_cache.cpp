@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 
 #include "engine/core/application.hpp"
+#include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine::sdl {
@@ -70,16 +70,10 @@ SpriteCache::Source& SpriteCache::source(const std::string& path) {
 
 bool SpriteCache::loadSource(const std::string& path, Source& s) {
     const std::string file = resolve(path);
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Log::warning("sprite: cannot open " + file + " (drawn as a placeholder)");
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    s.bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    if (size > 0 && !in.read(s.bytes.data(), size)) {
-        Log::warning("sprite: cannot read " + file + " (drawn as a placeholder)");
+    try {
+        s.bytes = readWholeFile(file);
+    } catch (const FileError& e) {
+        Log::warning(std::string("sprite: ") + e.what() + " (drawn as a placeholder)");
         return false;
     }
     s.svg = hasSvgExtension(path);

@@ -4,9 +4,9 @@
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/application.hpp"
+#include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine::sdl {
@@ -21,19 +21,6 @@ int index(FontStyle style) {
     return style == FontStyle::Bold ? 1 : 0;
 }
 
-std::vector<char> readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
-        return {};
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size))
-        return {};
-    return bytes;
-}
 } // namespace
 
 std::string TtfFonts::findFontFile(FontStyle style) {
@@ -58,13 +45,19 @@ TtfFonts::TtfFonts() {
         const std::string file = findFontFile(style);
         if (file.empty())
             continue;
-        std::vector<char> bytes = readAll(file);
+        std::string bytes;
+        try {
+            bytes = readWholeFile(file);
+        } catch (const FileError& e) {
+            Log::warning(std::string("text: ") + e.what());
+            continue;
+        }
         if (bytes.empty()) {
-            Log::warning("text: cannot read the font file " + file);
+            Log::warning("text: the font file " + file + " is empty");
             continue;
         }
         files_[index(style)] = file;
-        data_[index(style)] = std::move(bytes);
+        data_[index(style)].assign(bytes.begin(), bytes.end());
     }
     if (data_[0].empty() && !data_[1].empty()) {
         // Only the bold face: use it for both rather than no text at all.

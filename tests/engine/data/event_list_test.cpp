@@ -274,6 +274,30 @@ TEST(Signal, ClearingDuringDispatchStopsTheRest) {
     EXPECT_EQ(signal.listenerCount(), 0u);
 }
 
+TEST(Signal, ListenersTiedToALiveComponentRunOnEveryInvoke) {
+    testing_support::TestRuntime rt;
+    Object& o = rt.scene().createObject("Owner");
+    Component& owner = o.addComponent<Counter>();
+    // Owned listeners alone and mixed with plain ones, first in the list and later.
+    Signal<> signal;
+    EventList list;
+    int owned = 0, plain = 0, listed = 0;
+    Connection first = signal.addListener(owner, [&] { ++owned; });
+    signal.addListener([&] { ++plain; });
+    signal.addListener(owner, [&] { ++owned; });
+    list.addListener(owner, [&] { ++listed; });
+    for (int i = 0; i < 3; ++i) {
+        signal.invoke();
+        list.invoke();
+    }
+    EXPECT_EQ(owned, 6);
+    EXPECT_EQ(plain, 3);
+    EXPECT_EQ(listed, 3) << "a button's listener owned by a component fires on every click";
+    EXPECT_TRUE(first.connected());
+    EXPECT_EQ(signal.listenerCount(), 3u);
+    EXPECT_EQ(list.listenerCount(), 1u);
+}
+
 TEST(Signal, ListenersTiedToAComponentStopWhenItIsDestroyed) {
     testing_support::TestRuntime rt;
     Object& o = rt.scene().createObject("Owner");

@@ -108,6 +108,60 @@ TEST(JsonTest, StrictReadingRefusesValuesThatDoNotFitAndSaysWhere) {
     }
 }
 
+std::string nested(int depth, const std::string& inside = "1") {
+    return std::string(depth, '[') + inside + std::string(depth, ']');
+}
+
+TEST(JsonTest, TextNestedBeyondTheLimitIsADataErrorNamingTheSource) {
+    struct Case {
+        std::string json;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"{\"words\":" + nested(kMostJsonNesting - 1) + "}", true},
+        {"{\"words\":" + nested(kMostJsonNesting) + "}", false},
+        {"{\"flag\":" + nested(100000) + "}", false},     // well past what the stack takes
+        {"{\"flag\":" + std::string(100000, '{'), false}, // nested and unfinished
+        // Brackets inside texts are no nesting, escaped quotes do not end a text.
+        {"{\"words\":[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]}",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 40));
+        Sample s;
+        if (c.accepted) {
+            EXPECT_NO_THROW(readJson(c.json, s, {.strict = false, .source = "deep.json"}));
+            continue;
+        }
+        try {
+            readJson(c.json, s, {.strict = true, .source = "deep.json"});
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("deep.json: not valid JSON", 0), 0u) << message;
+            EXPECT_NE(message.find("nested more than"), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(JsonTest, AValueOfTheWrongTypeIsQuotedAsAShortExcerpt) {
+    const std::string big = nested(200, "\"" + std::string(100000, 'x') + "\"");
+    for (const char* field : {"flag", "inners", "words"}) {
+        SCOPED_TRACE(field);
+        Sample s;
+        try {
+            readJson(std::string("{\"") + field + "\":{\"a\":" + big + "}}", s,
+                     {.strict = true, .source = "wrong.json"});
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            const std::string message = e.what();
+            EXPECT_LT(message.size(), 160u) << message;
+            EXPECT_NE(message.find("found {\"a\":[[["), std::string::npos) << message;
+            EXPECT_NE(message.find("..."), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(JsonTest, ShortestFloatSpelling) {
     EXPECT_EQ(shortestFloat(0.1f), "0.1");
     EXPECT_EQ(shortestFloat(12.5f), "12.5");

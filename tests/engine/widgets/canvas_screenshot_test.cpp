@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl/offscreen_backend.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/image.hpp"
+#include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/text.hpp"
 #include "support/test_runtime.hpp"
 
@@ -165,3 +166,17 @@ TEST_F(Screenshot, PreserveAspectFitsThePictureByThePivot) {
 }
 
 } // namespace
+
+TEST_F(Screenshot, AScrollViewShowsItsContentOnlyInsideItsViewport) {
+    // Viewport canvas x 240..840, y 760..1160; a red child 1000 x 1000 over it and beyond.
+    Image& viewport =
+        image(*canvas, "List", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400}, {0, 0, 1, 1});
+    viewport.object().addComponent<ScrollView>();
+    image(viewport.object(), "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 1000},
+          {1, 0, 0, 1});
+    rt.step();
+    EXPECT_TRUE(near(backend.pixel(wx(540), wy(960)), kRed)) << "inside";
+    EXPECT_TRUE(near(backend.pixel(wx(540), wy(1300)), kBlack)) << "above the viewport";
+    EXPECT_TRUE(near(backend.pixel(wx(150), wy(960)), kBlack)) << "left of it";
+    EXPECT_TRUE(near(backend.pixel(wx(540), wy(700)), kBlack)) << "below it";
+}

@@ -128,6 +128,78 @@ TEST(EventRouting, TableOfPressesMovesAndReleases) {
     }
 }
 
+// A scroll handler on the panel; with claim it takes the press over at its first drag.
+class Scroller : public Component, public IScrollHandler {
+public:
+    Log_* log = nullptr;
+    bool claim = false;
+    void onScrollBegin(const PointerEventData&) override { say("scroll-begin"); }
+    void onScrollDrag(const PointerEventData& d) override {
+        say("scroll-drag");
+        if (claim)
+            EventSystem::current().claimPress(d.pointerId);
+    }
+    void onScrollEnd(const PointerEventData&) override { say("scroll-end"); }
+
+private:
+    void say(const char* what) { log->push_back(std::string(what) + " " + object().name()); }
+};
+
+struct ScrollCase {
+    const char* name;
+    bool claim;
+    std::vector<Step> steps;
+    Log_ expected;
+};
+
+const ScrollCase kScrollRouting[] = {
+    {"a tap inside: the scroll handler hears the press around the element's own events",
+     false,
+     {{D, "A"}, {U, "A"}},
+     {"down A", "scroll-begin Panel", "up A", "click A", "scroll-end Panel"}},
+    {"moves go to the drag target first, then to the scroll handler",
+     false,
+     {{D, "A"}, {M, "ALabel"}, {U, "A"}},
+     {"down A", "scroll-begin Panel", "drag-over A", "scroll-drag Panel", "up A", "click A",
+      "scroll-end Panel"}},
+    {"a claimed press: the element is released at once and never clicked",
+     true,
+     {{D, "A"}, {M, "ALabel"}, {M, "A"}, {U, "A"}},
+     {"down A", "scroll-begin Panel", "drag-over A", "scroll-drag Panel", "up A",
+      "scroll-drag Panel", "scroll-end Panel"}},
+    {"a press on a graphic without handlers inside still scrolls",
+     false,
+     {{D, "Plain"}, {M, "A"}, {U, "A"}},
+     {"scroll-begin Panel", "scroll-drag Panel", "scroll-end Panel"}},
+    {"a press outside the scroll handler's element tells it nothing",
+     false,
+     {{D, "Backdrop"}, {M, "A"}, {U, "A"}},
+     {}},
+};
+
+TEST(EventRouting, TableOfScrollHandlerPresses) {
+    for (const auto& c : kScrollRouting) {
+        RoutingScene s;
+        Object& panel = *s.a->parent();
+        auto& scroller = panel.addComponent<Scroller>();
+        scroller.log = &s.log;
+        scroller.claim = c.claim;
+        for (const Step& step : c.steps)
+            s.w.events.dispatch({step.type, s.at.at(step.where), 0});
+        EXPECT_EQ(s.log, c.expected) << c.name;
+        EXPECT_FALSE(s.w.events.isCaptured(0)) << c.name;
+    }
+}
+
+TEST(EventRouting, ClaimingAPressThatIsNotHeldDoesNothing) {
+    RoutingScene s;
+    s.w.events.claimPress(0);
+    s.w.events.dispatch({D, s.at.at("A"), 0});
+    s.w.events.claimPress(7);
+    s.w.events.dispatch({U, s.at.at("A"), 0});
+    EXPECT_EQ(s.log, (Log_{"down A", "up A", "click A"}));
+}
+
 TEST(EventRouting, EventsOfTheFrameAreRoutedInTheInputPhase) {
     RoutingScene s;
     Input::queuePointer({D, s.at["A"], 0});
@@ -367,6 +439,29 @@ TEST(EventSystemTap, RefusesNonInteractableAndUnreachableWidgets) {
     EXPECT_EQ(s.plays, 0);
     EXPECT_EQ(s.w.events.tap(s.playRect()), TapResult::Clicked);
     EXPECT_EQ(s.plays, 1);
+}
+
+TEST(EventSystemTap, AProbeForetellsTheTapAndPressesNothing) {
+    TapScene s;
+    Canvas& popup = s.w.canvas("Popup", 1);
+    Image& overlay = s.w.image(popup.object(), "Overlay", {0, 0}, {0, 0}, {0, 0, 0, 0.5f});
+    overlay.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    int overlayClicks = 0;
+    overlay.object().addComponent<Button>().onClick.addListener([&] { ++overlayClicks; });
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Covered);
+    popup.setEnabled(false);
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Clicked);
+    s.play->setInteractable(false);
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::NotInteractable);
+    s.play->setInteractable(true);
+    s.play->object().setActive(false);
+    EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Unreachable);
+    s.play->object().setActive(true);
+    Image& picture = s.w.image(s.menu->object(), "Picture", {0, 400}, {100, 100});
+    EXPECT_EQ(s.w.events.probe(*picture.getComponent<RectTransform>()), TapResult::NoHandler);
+    EXPECT_EQ(s.plays, 0);
+    EXPECT_EQ(overlayClicks, 0);
+    EXPECT_FALSE(s.w.events.isCaptured(EventSystem::kTapPointerId));
 }
 
 TEST(EventSystemTap, LeavesARealFingersPressAlone) {

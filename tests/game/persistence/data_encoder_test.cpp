@@ -338,20 +338,40 @@ TEST_F(SavetoolTest, EncodeWritesTheGamesFormatAndDecodeReadsItBack) {
 TEST_F(SavetoolTest, FailuresGiveOneMessageAndExitCode) {
     write("GameData.dat", DataEncoder::EncryptThis(saveRecord, "right"));
     write("random.dat", "\x13\x88\xfe garbage");
+    const std::string deep = "{\"playerStats\":" + std::string(100000, '[') + "}";
+    write("deep.dat", DataEncoder::EncryptThis(deep, "right"));
+    write("other.dat", DataEncoder::EncryptThis(R"({"playerStats":"none"})", "right"));
     const std::string saved = path("GameData.dat");
+    std::string manyTimes = "{\"playerStats\":[1";
+    for (int i = 0; i < 400; ++i)
+        manyTimes += ",12.25";
+    manyTimes += "]}";
     struct Case {
         std::string args;
         std::string stdinText;
         int exitCode;
         const char* message; // part of what stderr must say
+        std::string environment = "env -u PENNANTIA_SAVE_PASSWORD";
     };
     const Case cases[] = {
+        // Read and written through the game's own store: refused as the game refuses it.
+        {"decode '" + path("deep.dat") + "' --password right", "", 1, "nested more than"},
+        {"encode --password right", deep, 1, "nested more than"},
+        {"decode '" + path("other.dat") + "' --password right", "", 1, "field 'playerStats'"},
+        {"encode --password right", R"({"playerStats":[1],"bestTimes":[2]})", 1,
+         "no key 'bestTimes'"},
+        // A write that fails says why.
+        {"encode --password right --out '" + path("none/GameData.dat") + "'", saveRecord, 1,
+         "No such file or directory"},
+        // No file may grow past one block (512 or 1024 bytes): room for the message only.
+        {"encode --password right --out '" + path("full.dat") + "'", manyTimes, 1, "File too large",
+         "trap '' XFSZ; ulimit -f 1; env -u PENNANTIA_SAVE_PASSWORD"},
         {"decode '" + saved + "' --password wrong", "", 1, "wrong password"},
         {"decode '" + path("random.dat") + "' --password right", "", 1, "not Base64"},
         {"decode '" + path("missing.dat") + "' --password right", "", 1, "cannot open"},
         {"decode '" + dir_.string() + "' --password right", "", 1, "directory"},
-        {"encode --password right", "{\"isFirstLaunch\": fals", 1, "not well-formed JSON"},
-        {"encode --password right --out '" + saved + "'", "[1,2", 1, "not well-formed JSON"},
+        {"encode --password right", "{\"isFirstLaunch\": fals", 1, "not valid JSON"},
+        {"encode --password right --out '" + saved + "'", "[1,2", 1, "not valid JSON"},
         {"", "", 2, "no command"},
         {"unpack x --password right", "", 2, "unknown command"},
         {"decode --password right", "", 2, "exactly one FILE"},
@@ -361,7 +381,7 @@ TEST_F(SavetoolTest, FailuresGiveOneMessageAndExitCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("savetool " + c.args);
-        EXPECT_EQ(run(c.args, c.stdinText), c.exitCode);
+        EXPECT_EQ(run(c.args, c.stdinText, c.environment), c.exitCode);
         EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
         EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), c.exitCode == 2 ? 2 : 1) << err_;
         EXPECT_TRUE(out_.empty()) << out_;

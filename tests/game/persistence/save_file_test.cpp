@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
+#include "engine/core/data_folder_lock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/persistent_storage.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
@@ -77,16 +78,24 @@ TEST_F(SaveFileTest, ATargetThatCannotBeReplacedIsReportedAndTheTemporaryFileRem
     std::filesystem::create_directories(path + "/inside");
     EXPECT_THROW(SaveFile::WriteAtomically(path, newBytes), SaveFileError);
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
-    EXPECT_FALSE(SaveTestFolder::exists(path + ".tmp"));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"GameData.dat"})
+        << "the temporary file is removed";
 }
 
-TEST_F(SaveFileTest, ATemporaryFileLeftByACrashIsHarmless) {
+TEST_F(SaveFileTest, ATemporaryFileLeftByACrashIsHarmlessAndClearedAtTheNextStart) {
     SaveTestFolder::write(path, oldBytes);
-    SaveTestFolder::write(path + ".tmp", "half a sa"); // the process died mid-write
+    const std::string stale = path + ".tmp-k3x9q0zz"; // the process died mid-write
+    SaveTestFolder::write(stale, "half a sa");
     EXPECT_EQ(SaveFile::ReadIfPresent(path), oldBytes) << "the old save is what is read";
     SaveFile::WriteAtomically(path, newBytes);
     EXPECT_EQ(SaveTestFolder::read(path), newBytes);
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"GameData.dat"});
+    EXPECT_EQ(SaveTestFolder::read(stale), "half a sa") << "another writer's file is not touched";
+    {
+        engine::Log::Capture log;
+        engine::DataFolderLock lock(folder.data()); // how the program starts
+        EXPECT_TRUE(log.contains("removed 1 temporary file")) << log.text();
+    }
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"GameData.dat", "instance.lock"}));
 }
 
 TEST_F(SaveFileTest, ReadTellsNoFileFromAFileThatCannotBeRead) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
@@ -14,6 +17,7 @@
 #include "game/persistence/data_encoder.hpp"
 #include "game/persistence/save_data.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
+#include "support/file_permissions.hpp"
 
 using Games::Data::CipherError;
 using Games::Data::DataEncoder;
@@ -217,6 +221,85 @@ TEST_F(SaveGameDataTest, WithoutAFileAndAReadOnlyFolderLoadFailsAndCreatesNothin
         GTEST_SKIP() << "cannot make a folder read-only here";
     EXPECT_THROW(SaveGameData::Load(record(false, {}), password), SaveFileError);
     EXPECT_TRUE(folder.names().empty());
+}
+
+// -- Files that must not be replaced
+
+TEST_F(SaveGameDataTest, AFileThatCannotBeReadIsNeitherReplacedNorDeletedUntilItCanBeKept) {
+    SaveGameData::Save(record(true, {12.5f, 30}), password);
+    const std::string bytes = SaveTestFolder::read(folder.savePath());
+    {
+        testing_support::UnreadableFile unreadable(folder.savePath(), folder.data());
+        if (!unreadable.engaged())
+            GTEST_SKIP() << "cannot make a file unreadable here";
+        EXPECT_THROW(SaveGameData::Load(record(false, {}), password), SaveFileError);
+        SaveGameData::Save(record(false, {}), password);
+        SaveGameData::Save(record(false, {1}), password);
+        EXPECT_THROW(SaveGameData::Clear(record(false, {}), password), SaveFileError);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "Nothing will be saved"), 1) << log.text();
+        EXPECT_TRUE(log.contains("Permission denied")) << log.text();
+    }
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath()), bytes) << "untouched";
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"GameData.dat"});
+
+    // Readable again: the next save keeps it aside first, then writes.
+    SaveGameData::Save(record(false, {2}), password);
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath() + ".unreadable-1"), bytes);
+    EXPECT_EQ(SaveGameData::Load(record(false, {}), password), record(false, {2}));
+}
+
+TEST_F(SaveGameDataTest, AnUnreadableFileWithNoRoomForItsCopyIsNotReplacedUntilThereIs) {
+    const std::string bytes(300, '#'); // not Base64
+    SaveTestFolder::write(folder.savePath(), bytes);
+    {
+        save_testing::FullDisk full(100); // room for a save file, not for the copy
+        EXPECT_THROW(SaveGameData::Load(record(false, {}), password), CipherError);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "no copy of it could be kept"), 1);
+        SaveGameData::Save(record(false, {5}), password);
+        SaveGameData::Save(record(false, {5}), password);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "Nothing will be saved"), 1) << log.text();
+    }
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath()), bytes);
+    SaveGameData::Save(record(false, {5}), password);
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath() + ".unreadable-1"), bytes);
+    EXPECT_EQ(SaveGameData::Load(record(false, {}), password), record(false, {5}));
+}
+
+// Two copies of the game on one folder (the program refuses that, but the store must not
+// depend on it): every load in between finds one of the two records whole.
+TEST_F(SaveGameDataTest, TwoStoresSavingAtOnceInTwoProcessesLeaveAReadableFileEveryTime) {
+    constexpr int rounds = 200;
+    const SaveData mine = record(false, {1, 2, 3, 4, 5});
+    const SaveData theirs = record(true, {9.5f, 8.5f, 7.5f, 6.5f, 5.5f, 4.5f, 3.5f, 2.5f});
+    SaveGameData::Save(mine, password);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        try {
+            for (int i = 0; i < rounds; ++i)
+                SaveGameData::Save(theirs, password);
+        } catch (...) {
+            code = 1;
+        }
+        ::_exit(code);
+    }
+    int unreadable = 0;
+    for (int i = 0; i < rounds; ++i) {
+        SaveGameData::Save(mine, password);
+        try {
+            const SaveData read = SaveGameData::Load(record(false, {}), password);
+            if (!(read == mine) && !(read == theirs))
+                ++unreadable;
+        } catch (const std::exception&) {
+            ++unreadable;
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other store failed";
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"GameData.dat"});
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // focus changes, reset, quit, and every way a save file can be unreadable or unwritable.
 #include "game/persistence/saved_data_handler.hpp"
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,8 +19,10 @@
 #include "game/persistence/data_encoder.hpp"
 #include "game/persistence/register_persistence_types.hpp"
 #include "game/persistence/save_game_data.hpp"
+#include "game/persistence/save_password.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
+#include "support/file_permissions.hpp"
 #include "support/test_runtime.hpp"
 
 using Games::Data::DataEncoder;
@@ -259,6 +263,52 @@ TEST_F(SavedDataHandlerTest, AnUnreadableFileAtCreationKeepsTheAuthoredStateAndI
     }
 }
 
+TEST_F(SavedDataHandlerTest, ADeeplyNestedFileIsKeptAsideAndTheStoreStartsOnTheDefaults) {
+    // About 100 KB of brackets: deep enough to exhaust the stack of a reader that recurses.
+    const std::string deep = DataEncoder::EncryptThis(
+        R"({"playerStats":)" + std::string(100000, '[') + std::string(100000, ']') + "}", password);
+    SaveTestFolder::write(folder.savePath(), deep);
+    SavedDataHandler& h = create();
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "nested more than"), 1) << rt.log.text();
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath() + ".unreadable-1"), deep);
+    EXPECT_EQ(h._saveData, record(false, {})) << "the live record is the default one";
+    EXPECT_EQ(timesOf(stats()), authoredTimes);
+    rt.step(); // the game goes on
+    stats().SaveTimingToCategory(20, QuizCategoryType::FirstBase);
+    focus(false);
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[20,40,50,60,70]})");
+}
+
+TEST_F(SavedDataHandlerTest, AFileThatCannotBeReadSurvivesAWholeSessionUntouched) {
+    writeSave(record(true, {11, 22, 33, 44, 55}));
+    const std::string bytes = saveBytes();
+    {
+        testing_support::UnreadableFile unreadable(folder.savePath(), folder.data());
+        if (!unreadable.engaged())
+            GTEST_SKIP() << "cannot make a file unreadable here";
+        SavedDataHandler& h = create();
+        EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "SavedDataHandler.awake"), 1)
+            << rt.log.text();
+        EXPECT_EQ(h._saveData, record(false, {}));
+        // A session: a won quiz, the phone put away and taken out twice, then quit.
+        stats().SaveTimingToCategory(15, QuizCategoryType::SecondBase);
+        focus(false);
+        focus(true);
+        focus(false);
+        rt.runtime.notifyQuit();
+        EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "Nothing will be saved"), 1)
+            << rt.log.text();
+        unreadable.restore();
+        EXPECT_EQ(saveBytes(), bytes) << "not a byte changed";
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"GameData.dat"});
+    }
+    // Readable again: the next save keeps the player's file aside, then writes.
+    focus(false);
+    EXPECT_EQ(SaveTestFolder::read(folder.savePath() + ".unreadable-1"), bytes);
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password).playerStats,
+              (std::vector<float>{30, 15, 50, 60, 70}));
+}
+
 // -- Unwritable folders
 
 TEST_F(SavedDataHandlerTest, ASaveIntoAReadOnlyFolderFailsLoggedAndLeavesTheOldFile) {
@@ -326,6 +376,55 @@ TEST_F(SavedDataHandlerTest, TheAuthoredManagerTemplateIsWiredToTheSharedBestTim
     EXPECT_EQ(shared->categoryStats[0].categoryName, "First Base");
     EXPECT_FALSE(rt.log.contains(authored->password));
     EXPECT_EQ(errors(), 0) << rt.log.text();
+    engine::Application::setDataPath(dataPath);
+}
+
+// Restores the environment variable of the save password when it goes.
+class PasswordVariable {
+public:
+    PasswordVariable() {
+        if (const char* v = std::getenv(Games::Data::SavePasswordVariable))
+            previous_ = v;
+    }
+    ~PasswordVariable() {
+        if (previous_)
+            ::setenv(Games::Data::SavePasswordVariable, previous_->c_str(), 1);
+        else
+            ::unsetenv(Games::Data::SavePasswordVariable);
+    }
+    void set(const char* value) { ::setenv(Games::Data::SavePasswordVariable, value, 1); }
+    void unset() { ::unsetenv(Games::Data::SavePasswordVariable); }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST_F(SavedDataHandlerTest, ThePasswordIsASettingAndFilesOfEarlierBuildsStillOpen) {
+    PasswordVariable variable;
+    variable.unset();
+    const std::string dataPath = engine::Application::dataPath();
+    engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
+    Games::Data::RegisterPersistenceTypes();
+    auto manager = engine::loadTemplate("templates/managers/saved_data_handler.json");
+    EXPECT_EQ(manager->root().getComponent<SavedDataHandler>()->password,
+              Games::Data::ConfiguredSavePassword())
+        << "the template holds no password of its own";
+
+    // A save file as earlier builds wrote it, when the password was part of the template.
+    // (Holds for builds with the default password setting.)
+    SaveTestFolder::write(folder.savePath(), "UR275Q09PkBRhDgs3JAAAXM3mtThrunz0XCldqAF31z23MVQM9C5"
+                                             "QhQZr7/UVyqWOHJpq2F9GIonlyWacDuh+w==");
+    engine::Object& made = engine::instantiate(*manager);
+    EXPECT_EQ(made.getComponent<SavedDataHandler>()->_saveData,
+              record(false, {61.5f, 0, 47.25f, 0, 0}));
+    EXPECT_EQ(errors(), 0) << rt.log.text();
+
+    variable.set("from the environment");
+    EXPECT_EQ(Games::Data::ConfiguredSavePassword(), "from the environment");
+    SavedDataHandler fresh;
+    EXPECT_EQ(fresh.password, "from the environment");
+    variable.set("");
+    EXPECT_EQ(Games::Data::ConfiguredSavePassword(), "") << "an empty password is a password";
     engine::Application::setDataPath(dataPath);
 }
 

@@ -1,5 +1,5 @@
 // The shipped placeholder question scene (content/templates/plays/placeholder_play.json):
-// wired for six options, every timeline ends within two seconds, and the ball flies in the
+// wired for eight options, every timeline ends within two seconds, and the ball flies in the
 // introduction and in every answer scene. Also: the shipped bank meets its limits with it.
 #include <gtest/gtest.h>
 
@@ -75,10 +75,10 @@ protected:
     engine::SpriteRenderer* renderer = nullptr;
 };
 
-TEST_F(PlaceholderPlay, IsWiredForSixOptionsWithTimelinesThatEnd) {
+TEST_F(PlaceholderPlay, IsWiredForEightOptionsWithTimelinesThatEnd) {
     EXPECT_EQ(rt.log.count(engine::LogLevel::Error), 0) << rt.log.text();
     ASSERT_TRUE(player->initialPlayableDirector);
-    ASSERT_EQ(player->optionsPlayableDirector.size(), 6u);
+    ASSERT_EQ(player->optionsPlayableDirector.size(), 8u);
     std::vector<engine::PlayableDirector*> all{&player->initialPlayableDirector.get()};
     for (auto& d : player->optionsPlayableDirector)
         all.push_back(&d.get());
@@ -109,7 +109,7 @@ TEST_F(PlaceholderPlay, TheBallFliesInTheIntroductionAndTheSceneEnds) {
 
 TEST_F(PlaceholderPlay, EveryAnswerSceneThrowsTheBallSomewhereElse) {
     std::vector<engine::Vec3> landings;
-    for (int option = 0; option < 6; ++option) {
+    for (int option = 0; option < 8; ++option) {
         const Run run = watch([&](auto cb) { player->ShowAnswerVisualTimeline(option, cb); });
         EXPECT_GT(run.framesToCallback, 0) << option;
         EXPECT_LE(run.framesToCallback, 2.0 / 0.02 + 2) << option;

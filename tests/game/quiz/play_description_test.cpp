@@ -158,6 +158,53 @@ const BrokenPlay kBrokenPlays[] = {
      "3 outs made with 1 out already"},
     {"more runs than runners", [](PlayDescription& p) { p.outcomes[1].runsScored = 3; },
      "3 runs scored with 1 on base"},
+    {"a runner leaving early on a ground ball",
+     [](PlayDescription& p) { p.runners[0].start = "LeftEarly"; },
+     "left early, but a GroundBall is not a ball caught in the air"},
+    {"a runner caught off base with nowhere ahead",
+     [](PlayDescription& p) {
+         p.runners[0].start = "Caught";
+         p.runners[0].runsTo.clear();
+     },
+     "runs (Caught) but names no base to run to"},
+    {"an infield fly with only first taken",
+     [](PlayDescription& p) {
+         p.hit.kind = "InfieldFly";
+         p.batter.runsTo.clear();
+     },
+     "an infield fly needs runners on first and second"},
+    {"an infield fly in the outfield",
+     [](PlayDescription& p) {
+         p.runners.push_back({"Second", "Average", "Holds", ""});
+         p.hit.kind = "InfieldFly";
+         p.hit.location = "LeftField";
+         p.batter.runsTo.clear();
+     },
+     "an infield fly taken at LeftField (Outfield)"},
+    {"an infield fly with two out",
+     [](PlayDescription& p) {
+         p.runners.push_back({"Second", "Average", "Holds", ""});
+         p.outs = 2;
+         p.hit.kind = "InfieldFly";
+         p.batter.runsTo.clear();
+     },
+     "an infield fly needs fewer than two out"},
+    {"a batter running on an infield fly",
+     [](PlayDescription& p) {
+         p.runners.push_back({"Second", "Average", "Holds", ""});
+         p.hit.kind = "InfieldFly";
+     },
+     "is out on the infield fly but runs to First"},
+    {"a double play after the infield fly's out with one out",
+     [](PlayDescription& p) {
+         p.runners.push_back({"Second", "Average", "Holds", ""});
+         p.hit.kind = "InfieldFly";
+         p.batter.runsTo.clear();
+     },
+     "2 outs made with 1 out already and the batter out on the infield fly"},
+    {"a ball let go with a base",
+     [](PlayDescription& p) { p.outcomes[2] = {"LetGo", "First", "", "", false, 0, 0}; },
+     "a LetGo takes no base"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Broken, PlayDescriptionProblems, ::testing::ValuesIn(kBrokenPlays));
@@ -185,6 +232,39 @@ TEST(PlayDescription, AStealNeedsNoBattedBall) {
     play.hit = {"NotInPlay", "", "", "Catcher"};
     play.batter.runsTo.clear();
     const auto problems = play.Validate(kOptions, kRight);
+    EXPECT_TRUE(problems.empty()) << Listed(problems);
+}
+
+TEST(PlayDescription, AnInfieldFlyPutsOutTheBatterByTheRule) {
+    // Runners on first and second, one out: the batter is out on the pop-up, the runners hold,
+    // and one more out is all an option can make.
+    PlayDescription play = DoublePlayBall();
+    play.runners = {{"First", "Average", "Holds", ""}, {"Second", "Average", "Holds", ""}};
+    play.hit = {"InfieldFly", "ShortstopGrass", "Routine", "Shortstop"};
+    play.batter.runsTo.clear();
+    play.outcomes = {
+        {"Throw", "First", "FirstBaseman", "", false, 0, 0},
+        {"Catch", "", "", "", true, 0, 0},
+        {"Tag", "", "", "Second", false, 1, 0},
+    };
+    const auto problems = play.Validate(kOptions, kRight);
+    EXPECT_TRUE(problems.empty()) << Listed(problems);
+}
+
+TEST(PlayDescription, RundownsAppealsAndPriorityUseTheirOwnWords) {
+    PlayDescription play = DoublePlayBall();
+    play.runners = {{"First", "Average", "Caught", "Second"}, {"Third", "Fast", "Delayed", "Home"}};
+    play.hit = {"NotInPlay", "", "", "FirstBaseman"};
+    play.batter.runsTo.clear();
+    play.outcomes[2] = {"LetGo", "", "Pitcher", "", false, 0, 0};
+    auto problems = play.Validate(kOptions, kRight);
+    EXPECT_TRUE(problems.empty()) << Listed(problems);
+
+    play = DoublePlayBall();
+    play.runners = {{"Third", "Average", "LeftEarly", "Home"}};
+    play.hit = {"FlyBall", "LeftField", "Routine", "LeftFielder"};
+    play.outcomes[2].runner = "Third";
+    problems = play.Validate(kOptions, kRight);
     EXPECT_TRUE(problems.empty()) << Listed(problems);
 }
 

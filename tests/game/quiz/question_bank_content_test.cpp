@@ -87,9 +87,9 @@ struct Stats {
     void visitFields(engine::FieldVisitor& v) { engine::field(v, "categoryStats", categoryStats); }
 };
 
-constexpr std::size_t kMinQuestions = 15;
+constexpr std::size_t kMinQuestions = 20;
 constexpr std::size_t kMinOptions = 4;
-constexpr std::size_t kMaxOptions = 6;
+constexpr std::size_t kMaxOptions = 8;
 constexpr std::size_t kMaxOptionLength = 24;
 constexpr double kMaxShareOfOneAnswer = 0.6;
 
@@ -224,6 +224,20 @@ TEST(QuestionBankContent, QuestionTextsAreUnique) {
         for (const auto& q : category.questions) {
             auto [it, fresh] = seen.emplace(q.questionText, Where(category, q));
             EXPECT_TRUE(fresh) << Where(category, q) << " repeats " << it->second;
+        }
+}
+
+TEST(QuestionBankContent, NoSituationIsAskedTwice) {
+    // A Miscellaneous quiz mixes the categories, so the same play must not come back seen by
+    // another fielder: runners, outs, batter, batted ball, infield and game facts together.
+    std::map<std::string, std::string> seen;
+    for (const auto& category : TheBank().record.categoriesQuestionData)
+        for (const auto& q : category.questions) {
+            PlayDescription situation = q.play;
+            situation.player.clear();
+            situation.outcomes.clear();
+            auto [it, fresh] = seen.emplace(engine::writeJson(situation), Where(category, q));
+            EXPECT_TRUE(fresh) << Where(category, q) << " repeats the situation of " << it->second;
         }
 }
 

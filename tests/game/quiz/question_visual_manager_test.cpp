@@ -289,3 +289,49 @@ TEST_F(ProgressTest, AScenelessQuestionFailsAtItsLookupWithNoSceneOnScreen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProgressTest, KeepsTheQuizsWrongAnswersAsThePlayerSawThem) {
+    manager->OnWronglyAnswered(0);
+    EXPECT_TRUE(manager->WrongAnswers().empty()) << "no quiz, nothing to keep";
+
+    struct Case {
+        QuizCategoryType category;
+        int chosen; // -1: the first option that is not the right one
+        bool chosenKnown;
+    };
+    const Case cases[] = {
+        {QuizCategoryType::FirstBase, -1, true},
+        {QuizCategoryType::Miscellaneous, -1, true},
+        {QuizCategoryType::ThirdBase, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(
+            engine::enumTable<QuizCategoryType>().nameOf(static_cast<int>(c.category))));
+        manager->SetCategoryData(c.category);
+        EXPECT_TRUE(manager->WrongAnswers().empty()) << "a new quiz starts with none";
+        for (int n = 0; n < manager->TotalQuestions(); ++n) {
+            ASSERT_TRUE(manager->ShowNextQuestion(nullptr));
+            const auto& q = manager->GetCurrentQuestionData();
+            const std::vector<std::string> shown = c.category == QuizCategoryType::Miscellaneous
+                                                       ? q.options
+                                                       : manager->GetCurrentOptionsData();
+            const int chosen = c.chosen >= 0 ? c.chosen : (q.correctAnswerIndex + 1) % 3;
+            manager->OnWronglyAnswered(chosen);
+            ASSERT_EQ(manager->WrongAnswers().size(), static_cast<std::size_t>(n + 1));
+            const auto& kept = manager->WrongAnswers().back();
+            EXPECT_EQ(kept.questionIndex, q.questionIndex);
+            EXPECT_EQ(kept.questionText, q.questionText);
+            EXPECT_EQ(kept.chosenOptionText, c.chosenKnown ? shown.at(chosen) : "");
+            EXPECT_EQ(kept.rightOptionText, shown.at(q.correctAnswerIndex));
+            EXPECT_EQ(kept.explanation, q.explanation);
+        }
+        manager->QuitOrCompleteQuiz();
+        EXPECT_EQ(manager->WrongAnswers().size(),
+                  static_cast<std::size_t>(manager->TotalQuestions()))
+            << "they survive the end of the quiz for the lost screen";
+    }
+}
+
+} // namespace

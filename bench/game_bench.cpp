@@ -1,0 +1,141 @@
+// The whole game on the real scenes: a scripted 10-question quiz played headless, loading the
+// game scene, and one frame while a question's scene plays (the CPU outside drawing on the
+// null back-end, and the whole frame drawn by the offscreen software back-end).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/options.hpp"
+#include "app/program.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/data/asset.hpp"
+#include "engine/data/scene_manager.hpp"
+#include "engine/host/host.hpp"
+#include "game/quiz/question_visual_manager.hpp"
+#include "game/register_game_types.hpp"
+#include "game/ui/view_controller.hpp"
+
+namespace {
+using namespace engine;
+using Games::Pennantia::QuestionVisualManager;
+using Games::UI::ScreenName;
+using Games::UI::ViewController;
+
+std::string tempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pennantia-bench-XXXXXX");
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+
+// The program, headless, with a script: one whole quiz per iteration, wall time.
+void BM_AutoplayWholeQuiz(benchmark::State& state) {
+    const std::string folder = tempFolder();
+    const std::string script = folder + "/quiz.txt";
+    std::ofstream(script) << "start FirstBase\nanswers RRRRRRRRRR\nexpect QuizWonResultScreen\n";
+    app::Options o;
+    o.headless = true;
+    o.seed = 3;
+    o.autoplay = script;
+    int round = 0;
+    for (auto _ : state) {
+        o.dataDir = folder + "/data" + std::to_string(round++);
+        std::ostringstream out;
+        Log::setEcho(false);
+        const int code = app::runProgram(o, out);
+        if (code != 0)
+            state.SkipWithError(("autoplay failed: " + out.str()).c_str());
+    }
+    Log::setEcho(true);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AutoplayWholeQuiz)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The game scene booted on a host of the given display, up to the main menu.
+struct Game {
+    std::string folder = tempFolder();
+    std::unique_ptr<Host> host;
+
+    explicit Game(Display display) {
+        Log::setEcho(false);
+        Application::setDataPath(PENNANTIA_CONTENT_DIR);
+        (void)Application::setPersistentDataPath(folder);
+        AssetStore::clear();
+        Games::RegisterGameTypes();
+        HostOptions o;
+        o.display = display;
+        o.size = {1080, 1920};
+        host = std::make_unique<Host>(o);
+        SceneManager::setBuildList({app::kBootScene, app::kGameScene});
+        SceneManager::loadScene(0);
+        for (int i = 0; i < 2000 && !onMenu(); ++i)
+            host->frame();
+    }
+    ~Game() {
+        host.reset();
+        std::filesystem::remove_all(folder);
+        Log::setEcho(true);
+    }
+    static bool onMenu() {
+        if (!ViewController::Instance)
+            return false;
+        const auto& view = ViewController::Instance->CurrentView();
+        return view && ViewController::Instance->GetScreen<Games::UI::Screen>(
+                           ScreenName::MainMenuScreen) == &view.get();
+    }
+};
+
+// Frames while the first question's introduction plays; replayed (outside the timing) when
+// it ends.
+void frameDuringPlay(benchmark::State& state, Display display) {
+    Game game(display);
+    if (!Game::onMenu()) {
+        state.SkipWithError("the main menu did not open");
+        return;
+    }
+    auto& quiz = QuestionVisualManager::Instance.get();
+    quiz.SetCategoryData(Games::Pennantia::QuizCategoryType::FirstBase);
+    ViewController::Instance->ChangeView(ScreenName::QuizScreen);
+    game.host->frames(60); // the gap before the introduction
+    bool ended = false;
+    quiz.ReplayQuestionVisual([&] { ended = true; });
+    for (auto _ : state) {
+        if (ended) {
+            state.PauseTiming();
+            ended = false;
+            quiz.ReplayQuestionVisual([&] { ended = true; });
+            state.ResumeTiming();
+        }
+        game.host->frame();
+    }
+}
+
+void BM_FrameDuringPlayCpu(benchmark::State& state) {
+    frameDuringPlay(state, Display::Null);
+}
+BENCHMARK(BM_FrameDuringPlayCpu)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameDuringPlayDrawn(benchmark::State& state) {
+    frameDuringPlay(state, Display::Offscreen);
+}
+BENCHMARK(BM_FrameDuringPlayDrawn)->Unit(benchmark::kMicrosecond);
+
+// Boot scene to the main menu's first frame on the manual clock (the 5 s of specified waits
+// pass as frames, not as sleep): scene parsing, building, the first frames of every screen.
+void BM_BootToMainMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game(Display::Null);
+        if (!Game::onMenu())
+            state.SkipWithError("the main menu did not open");
+    }
+}
+BENCHMARK(BM_BootToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,315 @@
+#include "engine/core/file_io.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define PENNANTIA_POSIX_FILES 1
+#else
+#define PENNANTIA_POSIX_FILES 0
+#endif
+
+#include "engine/core/persistent_storage.hpp"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kSuffixLength = 8;
+constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
+    throw FileError(what + " '" + path + "': " + std::generic_category().message(error), error);
+}
+
+std::string folderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::uint64_t mix(std::uint64_t x) { // splitmix64's finaliser
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// A name no other writer of this or another process is likely to pick; the exclusive create
+// makes sure of it.
+std::string temporaryNameFor(const std::string& path) {
+    static const std::uint64_t seed = [] {
+        std::random_device device;
+        std::uint64_t s = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        s ^=
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#if PENNANTIA_POSIX_FILES
+        s ^= static_cast<std::uint64_t>(::getpid()) << 17;
+#endif
+        return s;
+    }();
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t bits = mix(seed ^ mix(counter.fetch_add(1)));
+    std::string name = path;
+    name += kTemporaryMark;
+    for (std::size_t i = 0; i < kSuffixLength; ++i) {
+        name += kSuffixLetters[bits % kSuffixLetters.size()];
+        bits /= kSuffixLetters.size();
+    }
+    return name;
+}
+
+void removeQuietly(const std::string& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+#if PENNANTIA_POSIX_FILES
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    /// Closes now; the errno of a failed close, or 0.
+    int close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Nothing when no file is there; throws when something is there that cannot be read.
+std::optional<std::string> readIfThere(const std::string& path) {
+    // Non-blocking, so that a pipe put where a file belongs cannot hang the open.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        fail("cannot open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail("cannot read", path, errno);
+    if (S_ISDIR(info.st_mode))
+        throw FileError("cannot read '" + path + "': it is a directory, not a file", EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw FileError("cannot read '" + path + "': it is not a regular file", 0);
+    std::string content;
+    if (info.st_size > 0)
+        content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("cannot read", path, errno);
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return content;
+}
+
+// Creates a new temporary file beside path, writes bytes into it and flushes them to the
+// disk. Returns its name; on failure nothing is left behind.
+std::string writeTemporary(const std::string& path, std::string_view bytes) {
+    constexpr int attempts = 64;
+    std::string temporary;
+    int raw = -1;
+    for (int i = 0; i < attempts && raw < 0; ++i) {
+        temporary = temporaryNameFor(path);
+        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (raw < 0 && errno != EEXIST)
+            fail("cannot create a temporary file for", path, errno);
+    }
+    if (raw < 0)
+        fail("cannot create a temporary file for", path, EEXIST);
+    Descriptor fd(raw);
+    try {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail("cannot write", path, errno);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        // Some file systems cannot sync (EINVAL); the data is then as safe as they make it.
+        if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+            fail("cannot flush", path, errno);
+        if (const int error = fd.close())
+            fail("cannot finish writing", path, error);
+    } catch (...) {
+        removeQuietly(temporary);
+        throw;
+    }
+    return temporary;
+}
+
+// Makes a rename inside the folder of path durable. Best effort: not every system can sync a
+// folder, and by now the new file is in place, so there is nothing left to undo.
+void syncFolder(const std::string& path) {
+    const std::string folder = folderOf(path);
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+#else
+
+std::optional<std::string> readIfThere(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found)
+        return std::nullopt;
+    if (status.type() == fs::file_type::directory)
+        throw FileError("cannot read '" + path + "': it is a directory, not a file", EISDIR);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        fail("cannot open", path, errno);
+    std::string content;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, n);
+    const bool bad = std::ferror(file) != 0;
+    std::fclose(file);
+    if (bad)
+        fail("cannot read", path, EIO);
+    return content;
+}
+
+std::string writeTemporary(const std::string& path, std::string_view bytes) {
+    std::string temporary;
+    std::FILE* file = nullptr;
+    for (int i = 0; i < 64 && !file; ++i) {
+        temporary = temporaryNameFor(path);
+        file = std::fopen(temporary.c_str(), "wbx"); // exclusive create
+    }
+    if (!file)
+        fail("cannot create a temporary file for", path, errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        removeQuietly(temporary);
+        fail("cannot write", path, errno ? errno : EIO);
+    }
+    return temporary;
+}
+
+void syncFolder(const std::string&) {}
+
+#endif
+
+} // namespace
+
+std::string readWholeFile(const std::string& path) {
+    std::optional<std::string> content = readIfThere(path);
+    if (!content)
+        fail("cannot open", path, ENOENT);
+    return std::move(*content);
+}
+
+std::optional<std::string> readFileIfPresent(const std::string& path) {
+    return readIfThere(path);
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string temporary = writeTemporary(path, bytes);
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        removeQuietly(temporary);
+        throw FileError("cannot replace '" + path + "': " + ec.message(), ec.value());
+    }
+    syncFolder(path);
+    PersistentStorage::written();
+}
+
+void removeFileIfPresent(const std::string& path) {
+    std::error_code ec;
+    const bool removed = fs::remove(path, ec);
+    if (ec)
+        throw FileError("cannot delete '" + path + "': " + ec.message(), ec.value());
+    if (removed)
+        PersistentStorage::written();
+}
+
+std::string keepCopyAside(const std::string& path, std::string_view bytes, std::string_view label) {
+    constexpr int mostCopies = 1000;
+    for (int n = 1; n <= mostCopies; ++n) {
+        const std::string copy = path + "." + std::string(label) + "-" + std::to_string(n);
+        std::optional<std::string> existing;
+        try {
+            existing = readFileIfPresent(copy);
+        } catch (const FileError&) {
+            continue; // something unreadable holds this name; try the next one
+        }
+        if (!existing) {
+            writeFileAtomically(copy, bytes);
+            return copy;
+        }
+        if (*existing == bytes)
+            return copy;
+    }
+    throw FileError("cannot keep a copy of '" + path + "': " + std::to_string(mostCopies) +
+                        " earlier copies are in the way",
+                    EEXIST);
+}
+
+bool isTemporaryFileName(std::string_view fileName) {
+    const std::size_t tail = kTemporaryMark.size() + kSuffixLength;
+    if (fileName.size() <= tail)
+        return false;
+    const std::string_view end = fileName.substr(fileName.size() - tail);
+    if (end.substr(0, kTemporaryMark.size()) != kTemporaryMark)
+        return false;
+    for (char c : end.substr(kTemporaryMark.size()))
+        if (kSuffixLetters.find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+int removeStaleTemporaryFiles(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return 0;
+    for (const fs::directory_entry& entry : it) {
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) ||
+            !isTemporaryFileName(entry.path().filename().string()))
+            continue;
+        if (fs::remove(entry.path(), entryError))
+            ++removed;
+    }
+    if (removed > 0)
+        PersistentStorage::written();
+    return removed;
+}
+
+} // namespace engine

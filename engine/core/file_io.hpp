@@ -1,0 +1,61 @@
+#pragma once
+// The one way the engine and the game read a whole file and replace one. Every reader gets the
+// same clear errors, and every replacement the same guarantees:
+//   - the new bytes go to a temporary file beside the target, created exclusively under a
+//     name no other writer uses (target + ".tmp-" + 8 random letters and digits);
+//   - the temporary file is flushed to the disk before it is renamed over the target, and the
+//     folder is flushed after the rename;
+//   - on any failure the target is exactly as it was and the temporary file is gone; a crash
+//     part-way leaves the old target whole and, at worst, a stale temporary file, which
+//     removeStaleTemporaryFiles clears at the next start.
+// Two writers replacing the same file at once each leave a whole file; the last rename wins.
+// Each change made here (a replacement, a removal) is reported to PersistentStorage::written,
+// which the web build uses to copy the data folder to the browser's storage.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// A file-system failure. what() names the path and the system's reason ("cannot read
+/// 'a/b.json': Permission denied"); it never holds the file's content.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+    /// The errno value of the cause, 0 when there is none (a folder where a file should be).
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+/// The whole content of the file at path. Throws FileError when there is no file, when
+/// something else is there (a folder, a pipe) or when it cannot be read.
+std::string readWholeFile(const std::string& path);
+
+/// The whole content of the file at path, or none when nothing is there. Throws FileError when
+/// something is there that cannot be read.
+std::optional<std::string> readFileIfPresent(const std::string& path);
+
+/// Replaces the file at path with bytes, atomically (see above). Throws FileError.
+void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+/// Deletes the file at path when there is one. Throws FileError when it cannot.
+void removeFileIfPresent(const std::string& path);
+
+/// Keeps bytes (the content of a file at path that cannot be used) beside it as
+/// path + "." + label + "-N", N the lowest number not yet used; when an earlier copy already
+/// holds the same bytes, that copy is returned instead of a new one. Returns the copy's path.
+/// Throws FileError when no copy can be written.
+std::string keepCopyAside(const std::string& path, std::string_view bytes, std::string_view label);
+
+/// Whether fileName is the name of a temporary file that writeFileAtomically makes.
+bool isTemporaryFileName(std::string_view fileName);
+
+/// Removes the temporary files that interrupted replacements left in folder (not its
+/// subfolders). Call it only while no other writer can be at work there (see DataFolderLock).
+/// Returns how many were removed; what cannot be removed is left.
+int removeStaleTemporaryFiles(const std::string& folder);
+
+} // namespace engine

@@ -1,0 +1,54 @@
+// The program around the game: a second copy on the same data folder is refused.
+#include "app/program.hpp"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/data_folder_lock.hpp"
+#include "engine/core/log.hpp"
+
+namespace {
+
+TEST(Program, ASecondCopyOnTheSameDataFolderSaysSoInOneLineAndExitsNonZero) {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "pennantia-program-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    app::Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = folder;
+    {
+        engine::DataFolderLock running(folder); // the first copy, still playing
+        ASSERT_TRUE(running.held());
+        testing::internal::CaptureStderr();
+        const int code = app::runProgram(options);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(code, 0);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("pennantia: the data folder '" + folder +
+                            "' is in use by another running copy"),
+                  std::string::npos)
+            << said;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/GameData.dat")) << "nothing written";
+        EXPECT_FALSE(std::filesystem::exists(folder + "/pennantia.log"));
+    }
+    // Once the first copy has gone, the folder is this one's (how far the run gets from
+    // there depends on the content, not on the lock).
+    engine::Log::setEcho(false);
+    testing::internal::CaptureStderr();
+    app::runProgram(options);
+    const std::string said = testing::internal::GetCapturedStderr();
+    engine::Log::setEcho(true);
+    EXPECT_EQ(said.find("in use"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/pennantia.log"));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// One program per data folder: a second lock is refused, in this process or another, until
+// the first is released; a folder that cannot be locked runs unlocked with one log line.
+#include "engine/core/data_folder_lock.hpp"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+
+namespace fs = std::filesystem;
+using engine::DataFolderLock;
+using engine::DataFolderLockError;
+using engine::Log;
+using engine::LogLevel;
+
+namespace {
+
+class DataFolderLockTest : public ::testing::Test {
+protected:
+    DataFolderLockTest() {
+        std::string pattern = (fs::temp_directory_path() / "pennantia-lock-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+        Log::setEcho(false);
+    }
+    ~DataFolderLockTest() override {
+        Log::setEcho(true);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Whether a lock on the folder is refused in a child process (the way a second copy of
+    // the program would try it).
+    bool refusedInAnotherProcess() const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                DataFolderLock lock(dir);
+                ::_exit(lock.held() ? 0 : 2);
+            } catch (const DataFolderLockError&) {
+                ::_exit(3);
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 3;
+    }
+
+    std::string dir;
+};
+
+TEST_F(DataFolderLockTest, ASecondLockIsRefusedWithOneClearLineUntilTheFirstIsReleased) {
+    std::optional<DataFolderLock> first;
+    first.emplace(dir);
+    ASSERT_TRUE(first->held());
+    EXPECT_EQ(first->lockFilePath(), dir + "/instance.lock");
+    try {
+        DataFolderLock second(dir);
+        ADD_FAILURE() << "a second lock was taken";
+    } catch (const DataFolderLockError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("'" + dir + "'"), std::string::npos) << message;
+        EXPECT_NE(message.find("in use by another running copy"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+    EXPECT_TRUE(refusedInAnotherProcess());
+
+    DataFolderLock moved = std::move(*first);
+    first.reset(); // the moved-from lock releases nothing
+    EXPECT_TRUE(moved.held());
+    EXPECT_TRUE(refusedInAnotherProcess());
+    { DataFolderLock gone = std::move(moved); }
+    EXPECT_FALSE(refusedInAnotherProcess()) << "released at destruction";
+    DataFolderLock again(dir);
+    EXPECT_TRUE(again.held());
+}
+
+TEST_F(DataFolderLockTest, TakingTheFolderClearsStaleTemporaryFilesOnly) {
+    std::ofstream(dir + "/GameData.dat") << "save";
+    std::ofstream(dir + "/GameData.dat.tmp-0a1b2c3d") << "half";
+    std::ofstream(dir + "/notes.tmp") << "someone else's";
+    Log::Capture log;
+    DataFolderLock lock(dir);
+    EXPECT_TRUE(fs::exists(dir + "/GameData.dat"));
+    EXPECT_FALSE(fs::exists(dir + "/GameData.dat.tmp-0a1b2c3d"));
+    EXPECT_TRUE(fs::exists(dir + "/notes.tmp"));
+    EXPECT_EQ(log.count(LogLevel::Info, "removed 1 temporary file"), 1) << log.text();
+}
+
+TEST_F(DataFolderLockTest, AFolderThatCannotHoldALockRunsUnlockedWithOneLogLine) {
+    Log::Capture log;
+    DataFolderLock lock(dir + "/missing");
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(log.count(LogLevel::Warning, "running without protection"), 1) << log.text();
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The file service: whole-file reads with their errors, atomic replacement and what it leaves
+// behind when it fails, copies kept aside, and stale temporary files.
+#include "engine/core/file_io.hpp"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+class FileIoTest : public ::testing::Test {
+protected:
+    FileIoTest() {
+        std::string pattern = (fs::temp_directory_path() / "pennantia-files-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+        ::chmod(dir.c_str(), 0755);
+    }
+    ~FileIoTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string at(const std::string& name) const { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const { return readWholeFile(at(name)); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir))
+            out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string dir;
+};
+
+TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
+    put("empty", "");
+    put("bytes", std::string("a\0b\n", 4));
+    EXPECT_EQ(get("bytes"), std::string("a\0b\n", 4));
+    EXPECT_EQ(readFileIfPresent(at("empty")), std::string()) << "an empty file is a file";
+    EXPECT_EQ(readFileIfPresent(at("missing")), std::nullopt);
+    fs::create_directory(at("folder"));
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0644), 0);
+
+    struct Case {
+        std::string name;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"missing", "No such file or directory"},
+        {"folder", "it is a directory"},
+        {"pipe", "not a regular file"}, // and the open does not wait for a writer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readWholeFile(at(c.name));
+            ADD_FAILURE() << "read";
+        } catch (const FileError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("'" + at(c.name) + "'"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+        }
+        if (c.name != "missing")
+            EXPECT_THROW(readFileIfPresent(at(c.name)), FileError);
+    }
+}
+
+TEST_F(FileIoTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingElse) {
+    writeFileAtomically(at("target"), std::string(5000, 'L'));
+    writeFileAtomically(at("target"), "short");
+    EXPECT_EQ(get("target"), "short") << "no tail of the longer text";
+    EXPECT_EQ(names(), std::vector<std::string>{"target"});
+}
+
+TEST_F(FileIoTest, AFailedWriteNamesTheCauseAndLeavesTheTargetAsItWas) {
+    fs::create_directories(at("target/inside"));
+    try {
+        writeFileAtomically(at("target"), "new");
+        ADD_FAILURE() << "written";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot replace '" + at("target") + "': "),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(fs::is_directory(at("target/inside")));
+    EXPECT_EQ(names(), std::vector<std::string>{"target"}) << "the temporary file is gone";
+
+    try {
+        writeFileAtomically(at("no-folder/target"), "new");
+        ADD_FAILURE() << "written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), ENOENT);
+        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+    }
+}
+
+TEST_F(FileIoTest, TemporaryFilesOfInterruptedWritesAreRecognisedAndRemoved) {
+    struct Case {
+        const char* name;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"GameData.dat.tmp-a1b2c3d4", true},
+        {"settings.txt.tmp-00000000", true},
+        {"GameData.dat.tmp", false},          // someone else's naming
+        {"GameData.dat.tmp-A1B2C3D4", false}, // not our letters
+        {"GameData.dat.tmp-a1b2c3", false},   // too short
+        {"GameData.dat.tmp-a1b2c3d4e", false},
+        {".tmp-a1b2c3d4", false}, // no file it was meant for
+        {"GameData.dat", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isTemporaryFileName(c.name), c.ours) << c.name;
+        put(c.name, "x");
+    }
+    fs::create_directory(at("folder.tmp-abcdabcd")); // folders are never ours
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(at(c.name)), !c.ours) << c.name;
+    EXPECT_TRUE(fs::is_directory(at("folder.tmp-abcdabcd")));
+    EXPECT_EQ(removeStaleTemporaryFiles(at("missing")), 0);
+}
+
+TEST_F(FileIoTest, CopiesKeptAsideAreNumberedAndReusedForTheSameBytes) {
+    EXPECT_EQ(keepCopyAside(at("settings.txt"), "one", "damaged"), at("settings.txt.damaged-1"));
+    EXPECT_EQ(keepCopyAside(at("settings.txt"), "two", "damaged"), at("settings.txt.damaged-2"));
+    EXPECT_EQ(keepCopyAside(at("settings.txt"), "one", "damaged"), at("settings.txt.damaged-1"));
+    EXPECT_EQ(get("settings.txt.damaged-2"), "two");
+    EXPECT_THROW(keepCopyAside(at("no-folder/settings.txt"), "one", "damaged"), FileError);
+}
+
+// Two processes replacing one file at once: every read in between finds one writer's whole
+// text, never a mix or a torn one, and no temporary file is left.
+TEST_F(FileIoTest, TwoProcessesReplacingOneFileAtOnceLeaveAWholeFileEveryTime) {
+    constexpr int rounds = 300;
+    const std::string first(3000, 'A');
+    const std::string second(2000, 'B');
+    writeFileAtomically(at("shared"), first);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        try {
+            for (int i = 0; i < rounds; ++i)
+                writeFileAtomically(at("shared"), second);
+        } catch (...) {
+            code = 1;
+        }
+        ::_exit(code);
+    }
+    int torn = 0;
+    for (int i = 0; i < rounds; ++i) {
+        writeFileAtomically(at("shared"), first);
+        const std::string now = get("shared");
+        if (now != first && now != second)
+            ++torn;
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+    EXPECT_EQ(torn, 0);
+    const std::string last = get("shared");
+    EXPECT_TRUE(last == first || last == second);
+    EXPECT_EQ(names(), std::vector<std::string>{"shared"});
+}
+
+// The web build copies the data folder to the browser's storage from the flush hook: each
+// change must reach it once the change is made, and nothing that changes nothing.
+TEST_F(FileIoTest, EveryChangeReachesTheStorageFlushHookOnceItIsMade) {
+    std::vector<std::vector<std::string>> folderAtFlush;
+    PersistentStorage::setFlushHook([&] { folderAtFlush.push_back(names()); });
+    writeFileAtomically(at("a"), "1");
+    removeFileIfPresent(at("a"));
+    removeFileIfPresent(at("a")); // nothing there
+    fs::create_directories(at("b/inside"));
+    EXPECT_THROW(writeFileAtomically(at("b"), "x"), FileError);
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 0);
+    put("c.tmp-a1b2c3d4", "left by a crash");
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 1);
+    PersistentStorage::setFlushHook(nullptr);
+    EXPECT_EQ(folderAtFlush, (std::vector<std::vector<std::string>>{{"a"}, {}, {"b"}}))
+        << "a write, a removal, a clean-up; not the failed write nor what removed nothing";
+}
+
+TEST_F(FileIoTest, AFailingFlushIsLoggedAndTheWriteStands) {
+    PersistentStorage::setFlushHook([] { throw std::runtime_error("storage is full"); });
+    Log::Capture log;
+    Log::setEcho(false);
+    EXPECT_NO_THROW(writeFileAtomically(at("a"), "1"));
+    Log::setEcho(true);
+    PersistentStorage::setFlushHook(nullptr);
+    EXPECT_EQ(get("a"), "1");
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+} // namespace
