@@ -1,12 +1,16 @@
 // pennantia in a browser page: the same program as app/main.cpp, on the page's frame loop.
 // The content is packed into the download (/content), the data folder is the browser's storage
 // (/persistent, read back before main() runs), and the page reads a status line:
-//   frame=N scene=NAME screens=A,B frame_ms=X interval_ms=Y storage=loaded|empty
-//   pointer_downs=N pointer_ups=N last_pointer=X,Y [error=WHY]
-// ("screens" are the screen and popup roots now active; "frame_ms" the time one frame takes to
-// run, "interval_ms" the time between frames, both smoothed over about a second; the pointer
-// counts and the last position, in canvas pixels, of what touch and mouse delivered; "error",
-// last on the line, why the first scene could not be opened).
+//   frame=N scene=NAME state=STATE frame_ms=X interval_ms=Y storage=loaded|empty
+//   pointer_downs=N pointer_ups=N last_pointer=X,Y autoplay=none|running|done|failed [error=WHY]
+// ("state" is the current screen and open popups as the autoplay driver names them, e.g.
+// "MainMenuScreen+QuitPopUp"; "frame_ms" the time one frame takes to run, "interval_ms" the
+// time between frames, both smoothed over about a second; the pointer counts and the last
+// position, in canvas pixels, of what touch and mouse delivered; "error", last on the line, why
+// the first scene could not be opened).
+//
+// ?autoplay=SCRIPT in the page's address plays the --autoplay script (lines separated by
+// newlines or ';'); what it prints is read with Module.pennantiaOutput().
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,8 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay_driver.hpp"
+#include "app/autoplay/autoplay_script.hpp"
+#include "app/autoplay/game_view.hpp"
 #include "app/program.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/file_io.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -26,18 +34,20 @@
 #include "engine/host/host.hpp"
 #include "engine/render/sdl/sdl_system.hpp"
 #include "engine/web/browser.hpp"
+#include "engine/widgets/rect_transform.hpp"
 #include "game/register_game_types.hpp"
 
 namespace {
 constexpr engine::Color kClearColor{0.05f, 0.22f, 0.11f, 1};
 // Window units; the page sizes the canvas by CSS and SDL follows it at the screen's pixel ratio.
 constexpr engine::PixelSize kCanvasSize{540, 960};
-// The roots the status line watches.
-const char* const kScreens[] = {"SplashScreen",        "MainMenuScreen",       "QuizScreen",
-                                "QuizWonResultScreen", "QuizLoseResultScreen", "LeaderboardScreen",
-                                "QuitPopUp",           "SettingsPopup"};
-
 std::unique_ptr<engine::Host> g_host;
+
+// The scripted player, when the page asked for one, and what it printed.
+std::unique_ptr<app::autoplay::Driver> g_driver;
+std::ostringstream g_output;
+std::string g_outputText;
+const char* g_autoplay = "none";
 
 // Frame timings, smoothed over about a second of frames.
 struct FrameTimes {
@@ -81,31 +91,17 @@ std::uint32_t seedFromClock() {
     return static_cast<std::uint32_t>(mixed >> 32);
 }
 
-void findActive(const engine::Object& o, std::vector<std::string>& found) {
-    if (!o.activeInHierarchy())
-        return;
-    for (const char* name : kScreens)
-        if (o.name() == name)
-            found.push_back(o.name());
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        findActive(o.child(i), found);
-}
-
 std::string statusLine(engine::Host& host) {
-    std::vector<std::string> screens;
-    engine::Scene& scene = host.scene();
-    for (std::size_t i = 0; i < scene.rootCount(); ++i)
-        findActive(scene.root(i), screens);
     std::ostringstream line;
-    line << "frame=" << engine::Time::frameCount() << " scene=" << scene.name() << " screens=";
-    for (std::size_t i = 0; i < screens.size(); ++i)
-        line << (i ? "," : "") << screens[i];
+    line << "frame=" << engine::Time::frameCount() << " scene=" << host.scene().name()
+         << " state=" << app::autoplay::stateName();
     line.precision(3);
     line << std::fixed << " frame_ms=" << g_times.workMs << " interval_ms=" << g_times.intervalMs
          << " storage=" << (engine::web::storageLoaded() ? "loaded" : "empty");
     line.precision(0);
     line << " pointer_downs=" << g_pointers.downs << " pointer_ups=" << g_pointers.ups
-         << " last_pointer=" << g_pointers.last.x << "," << g_pointers.last.y;
+         << " last_pointer=" << g_pointers.last.x << "," << g_pointers.last.y
+         << " autoplay=" << g_autoplay;
     if (!g_startError.empty())
         line << " error=" << g_startError;
     return line.str();
@@ -126,6 +122,15 @@ void frame() {
         return;
     try {
         const double start = engine::platform::monotonicSeconds();
+        if (g_driver) {
+            if (!g_driver->beforeFrame()) {
+                g_autoplay = g_driver->failure().empty() ? "done" : "failed";
+                if (!g_driver->failure().empty())
+                    g_output << "autoplay failed: " << g_driver->failure() << "\n";
+                g_driver.reset();
+            }
+            g_outputText = g_output.str();
+        }
         g_host->frame();
         g_times.add(start, engine::platform::monotonicSeconds());
         g_pointers.add(engine::Input::pointerEvents());
@@ -148,6 +153,20 @@ int start() {
     }
     if (!engine::web::storageLoaded())
         engine::Log::warning("web: the browser's storage could not be read; starting empty");
+    // One page runs on this folder at a time; what an interrupted write left goes.
+    engine::removeStaleTemporaryFiles(engine::web::kPersistentFolder);
+    app::autoplay::Script script;
+    if (std::string text = engine::web::pageSetting("autoplay"); !text.empty()) {
+        for (char& c : text)
+            if (c == ';')
+                c = '\n';
+        script = app::autoplay::parseScript(text);
+        if (!script.error.empty()) {
+            g_output << "autoplay failed: " << script.error << "\n";
+            g_outputText = g_output.str();
+            g_autoplay = "failed";
+        }
+    }
     engine::web::useBrowserStorage();
     engine::Settings::load(engine::Settings::defaultPath());
     const std::uint32_t seed = seedFromClock();
@@ -174,6 +193,11 @@ int start() {
         engine::Log::error("web: " + g_startError);
         engine::web::reportProblem("The game could not start: " + g_startError);
     }
+    if (!script.steps.empty() && script.error.empty()) {
+        g_driver =
+            std::make_unique<app::autoplay::Driver>(script.steps, g_host->events(), g_output);
+        g_autoplay = "running";
+    }
     engine::web::runMainLoop(frame);
     return 0;
 }
@@ -189,4 +213,35 @@ int main() {
         stop(e.what());
     }
     return 1;
+}
+
+// What the autoplay driver printed so far (Module.pennantiaOutput in browser.js).
+extern "C" PENNANTIA_WEB_EXPORT const char* pennantia_output() {
+    return g_outputText.c_str();
+}
+
+// The window-pixel centre of the first button on the current screen or an open popup whose
+// click calls the operation ("OnLeaderboardClicked"), as "x,y"; empty when there is none. The
+// browser test taps there through the touch screen.
+extern "C" PENNANTIA_WEB_EXPORT const char* pennantia_button_centre(const char* operation) {
+    static std::string answer;
+    answer.clear();
+    auto* vc = app::autoplay::controller();
+    if (!vc || !operation)
+        return answer.c_str();
+    std::vector<const engine::Object*> roots;
+    const auto current = app::autoplay::currentScreen();
+    for (const auto& row : vc->screens)
+        if (current && row.screenName == *current && row.screen)
+            roots.push_back(&row.screen->object());
+    for (Games::UI::PopupName popup : app::autoplay::openPopups())
+        if (const engine::Object* o = app::autoplay::popupObject(popup))
+            roots.push_back(o);
+    for (const engine::Object* root : roots)
+        if (engine::RectTransform* button = app::autoplay::boundButton(*root, operation))
+            if (const auto centre = button->windowCenter()) {
+                answer = std::to_string(centre->x) + "," + std::to_string(centre->y);
+                break;
+            }
+    return answer.c_str();
 }

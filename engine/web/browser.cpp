@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -38,6 +40,27 @@ bool storageLoaded() {
 
 void useBrowserStorage() {
     PersistentStorage::setFlushHook([] { EM_ASM({ Module.pennantiaFlush(); }); });
+}
+
+std::string pageSetting(const std::string& name) {
+    // The page's text copied into memory the program frees (a wasm32 pointer fits an int).
+    char* value = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT(
+        {
+            var settings = Module.pennantiaSettings || {};
+            var value = settings[UTF8ToString($0)];
+            if (typeof value != "string")
+                return 0;
+            var size = lengthBytesUTF8(value) + 1;
+            var out = _malloc(size);
+            stringToUTF8(value, out, size);
+            return out;
+        },
+        name.c_str())));
+    if (!value)
+        return {};
+    std::string text(value);
+    std::free(value);
+    return text;
 }
 
 void runMainLoop(std::function<void()> frame) {
@@ -85,6 +108,6 @@ void reportProblem(const std::string& line) {
 } // namespace engine::web
 
 // The page reads the status line through this (Module.pennantiaStatus in browser_storage.js).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* pennantia_status() {
+extern "C" PENNANTIA_WEB_EXPORT const char* pennantia_status() {
     return engine::web::g_status.c_str();
 }

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+// Marks a function the page calls (Module._name): kept by the linker and exported.
+#define PENNANTIA_WEB_EXPORT __attribute__((used, visibility("default")))
+
 namespace engine::web {
 
 /// The mount point of the browser's storage: the persistent data folder.
@@ -25,6 +28,10 @@ void useBrowserStorage();
 void runMainLoop(std::function<void()> frame);
 /// Ends the loop after the current frame.
 void stopMainLoop();
+
+/// A setting the page passes to the program (index.html: the page address's query, as
+/// ?autoplay=...); empty when the page gives none.
+std::string pageSetting(const std::string& name);
 
 /// The line the page and its tests read with Module.pennantiaStatus().
 void setStatus(std::string line);

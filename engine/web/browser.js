@@ -41,6 +41,25 @@ Module.pennantiaStatus = function () {
     return UTF8ToString(Module._pennantia_status());
 };
 
+// What the page's autoplay script printed so far.
+Module.pennantiaOutput = function () {
+    return Module._pennantia_output ? UTF8ToString(Module._pennantia_output()) : "";
+};
+
+// The window-pixel centre {x, y} of the button whose click calls operation on the current
+// screen or an open popup, or null.
+Module.pennantiaButtonCentre = function (operation) {
+    var size = lengthBytesUTF8(operation) + 1;
+    var name = _malloc(size);
+    stringToUTF8(operation, name, size);
+    var text = UTF8ToString(Module._pennantia_button_centre(name));
+    _free(name);
+    if (!text)
+        return null;
+    var xy = text.split(",").map(Number);
+    return { x: xy[0], y: xy[1] };
+};
+
 if (!Module.preRun)
     Module.preRun = [];
 else if (typeof Module.preRun === "function")

@@ -1,7 +1,9 @@
 // The web build in headless Chromium, as a phone would open it: the page boots the program to
 // its first frame, the canvas keeps the portrait 1080 x 1920 shape in any viewport, a tap on
-// the touch screen reaches the program as a pointer down and up at the tapped place and starts
-// the sound, and the data folder is still there after a reload.
+// the touch screen reaches the program as a pointer down and up at the tapped place, starts the
+// sound and clicks the button there, the data folder is still there after a reload, and a whole
+// quiz played by taps (the page's ?autoplay= script) reaches the won screen with a best time
+// that the leaderboard still shows after a reload.
 // PENNANTIA_WEB_URL is the served build (tests/web/run.sh serves it); Chromium is the one on
 // PATH, or CHROMIUM.
 import { test, before, after } from "node:test";
@@ -44,8 +46,8 @@ async function status(page) {
   return fields(await page.evaluate(() => window.Module.pennantiaStatus()));
 }
 
-async function waitForStatus(page, check, what) {
-  const deadline = Date.now() + 20000;
+async function waitForStatus(page, check, what, seconds = 20) {
+  const deadline = Date.now() + seconds * 1000;
   let last = {};
   while (Date.now() < deadline) {
     last = await status(page);
@@ -55,8 +57,9 @@ async function waitForStatus(page, check, what) {
   throw new Error("waited for " + what + "; status is " + JSON.stringify(last));
 }
 
-async function open(page) {
-  await page.goto(url, { waitUntil: "load" });
+async function open(page, autoplay) {
+  const address = autoplay ? url + "?autoplay=" + encodeURIComponent(autoplay.join(";")) : url;
+  await page.goto(address, { waitUntil: "load" });
   await page.waitForFunction(() => window.pennantiaTimes && window.pennantiaTimes.firstFrame,
                              null, { timeout: 30000 });
 }
@@ -141,33 +144,89 @@ test("a tap reaches the program as a pointer down and up where it landed and sta
   assert.equal(audio, "running");
 });
 
-test("what the program writes to its data folder is there after a reload", async () => {
+test("the settings written at a focus loss are there after a reload", async () => {
   // Losing the focus writes the settings store, as a phone switching apps would.
+  const before = await page.evaluate(() => window.Module.pennantiaStorage.flushes);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
-  await page.waitForFunction(() => window.Module.pennantiaStorage.flushes > 0 &&
-                             window.Module.pennantiaStorageIdle(), null, { timeout: 10000 });
-  const written = await page.evaluate(() => {
-    const out = {};
-    for (const name of window.Module.FS.readdir("/persistent"))
-      if (name !== "." && name !== "..") out[name] = window.Module.FS.readFile("/persistent/" + name, { encoding: "utf8" });
-    return out;
-  });
-  assert.ok(Object.keys(written).length > 0, "the settings file was written");
+  await page.waitForFunction((n) => window.Module.pennantiaStorage.flushes > n &&
+                             window.Module.pennantiaStorageIdle(), before, { timeout: 10000 });
+  const read = () => page.evaluate(() => window.Module.FS.readFile("/persistent/settings.txt",
+                                                                   { encoding: "utf8" }));
+  const written = await read();
+  assert.ok(written.length > 0);
 
   await page.reload();
   await page.waitForFunction(() => window.pennantiaTimes && window.pennantiaTimes.firstFrame,
                              null, { timeout: 30000 });
-  const read = await page.evaluate((names) => {
-    const out = {};
-    for (const name of names) {
-      try {
-        out[name] = window.Module.FS.readFile("/persistent/" + name, { encoding: "utf8" });
-      } catch {
-        out[name] = null;
-      }
-    }
-    return out;
-  }, Object.keys(written));
-  assert.deepEqual(read, written);
+  assert.equal(await read(), written);
   assert.equal((await status(page)).storage, "loaded");
+});
+
+// Where the button that calls operation is, in page coordinates, or null.
+async function buttonAt(page, operation) {
+  const centre = await page.evaluate((op) => window.Module.pennantiaButtonCentre(op), operation);
+  if (!centre) return null;
+  const box = await page.locator("#canvas").boundingBox();
+  const pixels = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { width: c.width, height: c.height };
+  });
+  return { x: box.x + centre.x * (box.width / pixels.width),
+           y: box.y + centre.y * (box.height / pixels.height) };
+}
+
+// Waits for the page's autoplay script to end; returns what it printed and the states seen.
+async function playScript(page, seconds) {
+  const seen = new Set();
+  const frames = [];
+  const last = await waitForStatus(page, (s) => {
+    seen.add(s.state);
+    if (s.state && s.state.startsWith("QuizScreen")) frames.push(s);
+    return s.autoplay === "done" || s.autoplay === "failed";
+  }, "the autoplay script to end", seconds);
+  const output = await page.evaluate(() => window.Module.pennantiaOutput());
+  assert.equal(last.autoplay, "done", output);
+  return { output, seen, frames };
+}
+
+test("a tap on a button through the touch screen clicks it", async () => {
+  await open(page);
+  await waitForStatus(page, (s) => s.state === "MainMenuScreen", "the main menu", 60);
+  const at = await waitForButton(page, "OnLeaderboardClicked");
+  await page.touchscreen.tap(at.x, at.y);
+  await waitForStatus(page, (s) => s.state === "LeaderboardScreen", "the leaderboard after the tap");
+});
+
+async function waitForButton(page, operation) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    const at = await buttonAt(page, operation);
+    if (at) return at;
+    await page.waitForTimeout(50);
+  }
+  throw new Error("no button calls " + operation);
+}
+
+test("a quiz won by taps shows the won screen, and its best time is on the leaderboard after a reload", async () => {
+  const flushesBefore = await page.evaluate(() => window.Module.pennantiaStorage.flushes);
+  await open(page, ["start FirstBase", "answers RRRRRRRRRR", "expect QuizWonResultScreen"]);
+  const quiz = await playScript(page, 300);
+  const line = quiz.output.match(/^quiz category=FirstBase score=10\/10 time=(\d\d:\d\d) result=won best=new$/m);
+  assert.ok(line, quiz.output);
+  assert.ok(quiz.seen.has("QuizWonResultScreen"), [...quiz.seen].join(" "));
+  const time = line[1];
+  // Frame times while the plays ran (the quiz screen shows a play for each question).
+  const work = quiz.frames.map((s) => Number(s.frame_ms));
+  const interval = quiz.frames.map((s) => Number(s.interval_ms));
+  const mean = (xs) => xs.reduce((a, b) => a + b, 0) / Math.max(1, xs.length);
+  console.log("web figures: " + JSON.stringify({ quizTime: time,
+    playFrameMs: Number(mean(work).toFixed(3)), playFrameMsMax: Math.max(...work),
+    playIntervalMs: Number(mean(interval).toFixed(3)) }));
+
+  // The best time is written and copied to the browser's storage before the page goes.
+  await page.waitForFunction((before) => window.Module.pennantiaStorage.flushes > before &&
+                             window.Module.pennantiaStorageIdle(), flushesBefore, { timeout: 10000 });
+  await open(page, ["leaderboard"]);
+  const board = await playScript(page, 120);
+  assert.match(board.output, new RegExp("^leaderboard First Base=" + time + "\\|", "m"), board.output);
 });
