@@ -215,6 +215,20 @@ int main() {
     return 1;
 }
 
+// The page was hidden (hidden = 1: another app or tab came to the front, or the page is going
+// away) or shown again (0). A hidden page gets no more frames and a phone may end it without
+// warning, so the game hears it as a focus loss and a pause, and one frame runs now to deliver
+// them: the save file and the settings are written (and copied to the browser's storage)
+// before this returns.
+extern "C" PENNANTIA_WEB_EXPORT void pennantia_page_hidden(int hidden) {
+    if (!g_host)
+        return;
+    g_host->runtime().postFocus(hidden == 0);
+    g_host->runtime().postPause(hidden != 0);
+    if (hidden)
+        frame();
+}
+
 // What the autoplay driver printed so far (Module.pennantiaOutput in browser.js).
 extern "C" PENNANTIA_WEB_EXPORT const char* pennantia_output() {
     return g_outputText.c_str();

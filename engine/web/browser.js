@@ -31,10 +31,17 @@ Module.pennantiaStorageIdle = function () {
     return !Module.pennantiaStorage.busy && !Module.pennantiaStorage.pending;
 };
 
-// A phone may end a page it hid without warning: whatever is written goes out then too.
+// A phone may end a page it hid without warning, and a closed or reloaded page gets no more
+// frames: the program hears both at once and writes what it keeps (which flushes).
+function pennantiaPageHidden(hidden) {
+    if (Module._pennantia_page_hidden && runtimeInitialized)
+        Module._pennantia_page_hidden(hidden ? 1 : 0);
+}
 document.addEventListener("visibilitychange", function () {
-    if (document.visibilityState === "hidden" && Module.pennantiaStorage.loaded)
-        Module.pennantiaFlush();
+    pennantiaPageHidden(document.visibilityState === "hidden");
+});
+window.addEventListener("pagehide", function () {
+    pennantiaPageHidden(true);
 });
 
 Module.pennantiaStatus = function () {

@@ -208,7 +208,6 @@ async function waitForButton(page, operation) {
 }
 
 test("a quiz won by taps shows the won screen, and its best time is on the leaderboard after a reload", async () => {
-  const flushesBefore = await page.evaluate(() => window.Module.pennantiaStorage.flushes);
   await open(page, ["start FirstBase", "answers RRRRRRRRRR", "expect QuizWonResultScreen"]);
   const quiz = await playScript(page, 300);
   const line = quiz.output.match(/^quiz category=FirstBase score=10\/10 time=(\d\d:\d\d) result=won best=new$/m);
@@ -223,9 +222,15 @@ test("a quiz won by taps shows the won screen, and its best time is on the leade
     playFrameMs: Number(mean(work).toFixed(3)), playFrameMsMax: Math.max(...work),
     playIntervalMs: Number(mean(interval).toFixed(3)) }));
 
-  // The best time is written and copied to the browser's storage before the page goes.
+  // A phone hides the page when another app comes to the front (and may end it then): the
+  // best time is written and copied to the browser's storage at once.
+  const flushed = await page.evaluate(() => window.Module.pennantiaStorage.flushes);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
   await page.waitForFunction((before) => window.Module.pennantiaStorage.flushes > before &&
-                             window.Module.pennantiaStorageIdle(), flushesBefore, { timeout: 10000 });
+                             window.Module.pennantiaStorageIdle(), flushed, { timeout: 10000 });
   await open(page, ["leaderboard"]);
   const board = await playScript(page, 120);
   assert.match(board.output, new RegExp("^leaderboard First Base=" + time + "\\|", "m"), board.output);
