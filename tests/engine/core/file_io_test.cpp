@@ -19,6 +19,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/persistent_storage.hpp"
+#include "support/web_skips.hpp"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -61,7 +62,9 @@ TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
     EXPECT_EQ(readFileIfPresent(at("empty")), std::string()) << "an empty file is a file";
     EXPECT_EQ(readFileIfPresent(at("missing")), std::nullopt);
     fs::create_directory(at("folder"));
+#ifndef __EMSCRIPTEN__ // no pipes in WebAssembly's file system
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0644), 0);
+#endif
 
     struct Case {
         std::string name;
@@ -70,7 +73,9 @@ TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
     const Case cases[] = {
         {"missing", "No such file or directory"},
         {"folder", "it is a directory"},
+#ifndef __EMSCRIPTEN__
         {"pipe", "not a regular file"}, // and the open does not wait for a writer
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +159,7 @@ TEST_F(FileIoTest, CopiesKeptAsideAreNumberedAndReusedForTheSameBytes) {
 // Two processes replacing one file at once: every read in between finds one writer's whole
 // text, never a mix or a torn one, and no temporary file is left.
 TEST_F(FileIoTest, TwoProcessesReplacingOneFileAtOnceLeaveAWholeFileEveryTime) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("second process");
     constexpr int rounds = 300;
     const std::string first(3000, 'A');
     const std::string second(2000, 'B');

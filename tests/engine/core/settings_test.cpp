@@ -15,6 +15,7 @@
 #include "engine/core/persistent_storage.hpp"
 #include "engine/core/settings.hpp"
 #include "support/file_permissions.hpp"
+#include "support/web_skips.hpp"
 
 using namespace engine;
 
@@ -128,6 +129,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST_F(SettingsTest, TwoProcessesSavingAtOnceLeaveAWholeFileEveryTime) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("second process");
     constexpr int rounds = 200;
     Settings::load(path);
     ASSERT_TRUE(Settings::save());

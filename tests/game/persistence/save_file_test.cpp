@@ -15,6 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/persistent_storage.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
+#include "support/web_skips.hpp"
 
 using Games::Data::SaveFileError;
 namespace SaveFile = Games::Data::SaveFile;
@@ -62,9 +63,7 @@ TEST_F(SaveFileTest, AWriteIntoAReadOnlyFolderFailsAndLeavesTheOldFileWhole) {
 }
 
 TEST_F(SaveFileTest, ADiskThatFillsUpMidWriteLeavesTheOldFileWhole) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "WebAssembly has no file size limit to fill the disk with";
-#endif
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file size limit");
     SaveTestFolder::write(path, oldBytes);
     {
         save_testing::FullDisk full(100); // the write stops after 100 of 4096 bytes
@@ -83,6 +82,7 @@ TEST_F(SaveFileTest, ATargetThatCannotBeReplacedIsReportedAndTheTemporaryFileRem
 }
 
 TEST_F(SaveFileTest, ATemporaryFileLeftByACrashIsHarmlessAndClearedAtTheNextStart) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     SaveTestFolder::write(path, oldBytes);
     const std::string stale = path + ".tmp-k3x9q0zz"; // the process died mid-write
     SaveTestFolder::write(stale, "half a sa");
