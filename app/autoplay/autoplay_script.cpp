@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/enum_info.hpp"
+#include "engine/core/file_io.hpp"
 #include "game/quiz/quiz_category_type.hpp"
 #include "game/ui/view_names.hpp"
 
@@ -174,15 +174,13 @@ Script parseScript(const std::string& text) {
 }
 
 Script loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    try {
+        return parseScript(engine::readWholeFile(path));
+    } catch (const engine::FileError& e) {
         Script s;
-        s.error = "cannot read the script '" + path + "'";
+        s.error = std::string("cannot read the script: ") + e.what();
         return s;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str());
 }
 
 std::string describe(const Step& step) {

@@ -1,6 +1,7 @@
 #include "engine/data/asset.hpp"
 
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -31,6 +32,17 @@ Store& store() {
 
 void AssetStore::registerErased(std::type_index type, Loader loader) {
     store().loaders[type] = std::move(loader);
+}
+
+void AssetStore::provideErased(std::type_index type, const std::string& path,
+                               std::shared_ptr<void> asset) {
+    if (!asset)
+        throw std::invalid_argument(path + ": no asset to provide");
+    store().cache[std::make_pair(type, path)] = std::move(asset);
+}
+
+bool AssetStore::hasErased(std::type_index type, const std::string& path) {
+    return store().cache.count(std::make_pair(type, path)) > 0;
 }
 
 void AssetStore::clear() {

@@ -49,6 +49,15 @@ public:
                        [f](const std::string& p) { return std::shared_ptr<void>(f(p)); });
     }
     template <class T> static std::shared_ptr<T> load(const std::string& path);
+    /// Makes an asset built in memory (a generated template, timeline) the one every later
+    /// load of that path and type returns, until clear(). Replaces what was there.
+    template <class T> static void provide(const std::string& path, std::shared_ptr<T> asset) {
+        provideErased(typeid(T), path, std::move(asset));
+    }
+    /// True when an asset of that type and path is loaded or provided.
+    template <class T> static bool has(const std::string& path) {
+        return hasErased(typeid(T), path);
+    }
     /// Drops every cached asset (tests, scene changes that want fresh data).
     static void clear();
     /// The full path of a content-relative path.
@@ -57,6 +66,9 @@ public:
     static std::shared_ptr<void> loadErased(std::type_index type, const std::string& path,
                                             const Loader& fallback);
     static void registerErased(std::type_index type, Loader loader);
+    static void provideErased(std::type_index type, const std::string& path,
+                              std::shared_ptr<void> asset);
+    static bool hasErased(std::type_index type, const std::string& path);
 };
 
 template <class T> class AssetRef : public AssetRefBase {

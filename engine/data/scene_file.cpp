@@ -1,5 +1,6 @@
 #include "engine/data/scene_file.hpp"
 
+#include <stdexcept>
 #include <unordered_map>
 #include <variant>
 
@@ -339,6 +340,17 @@ std::shared_ptr<Template> loadTemplateFromText(const std::string& text, const st
         throw DataError(source + ": the template's object could not be read");
     readPendingFields(ctx);
     return std::make_shared<Template>(std::move(container), source);
+}
+
+std::shared_ptr<Template> makeTemplate(std::unique_ptr<Object> root, std::string path) {
+    if (!root)
+        throw std::invalid_argument(path + ": a template needs a root object");
+    if (root->parent() || root->scene())
+        throw std::invalid_argument(path + ": the root '" + root->name() +
+                                    "' already belongs to a tree");
+    auto container = ObjectAccess::makeContainer(nullptr);
+    ObjectAccess::attach(*container, std::move(root));
+    return std::make_shared<Template>(std::move(container), std::move(path));
 }
 
 std::shared_ptr<Template> loadTemplate(const std::string& path) {

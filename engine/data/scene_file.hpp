@@ -48,6 +48,10 @@ std::unique_ptr<Scene> loadSceneFromText(const std::string& text, const std::str
 /// Loads a template file; also the AssetStore loader for AssetRef<Template>.
 std::shared_ptr<Template> loadTemplate(const std::string& path);
 std::shared_ptr<Template> loadTemplateFromText(const std::string& text, const std::string& source);
+/// A template of an object tree built in code (dormant: never in a scene). References between
+/// the tree's own components are kept, as in a loaded template; path names it in messages.
+/// Throws std::invalid_argument for a missing root or one that is already in a tree.
+std::shared_ptr<Template> makeTemplate(std::unique_ptr<Object> root, std::string path);
 
 /// Deep copy of the template's root into the current runtime's scene at a world position,
 /// under parent (nullptr: at the top). Fields are copied through visitFields; references

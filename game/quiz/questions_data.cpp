@@ -9,6 +9,7 @@
 #include "engine/core/random.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/json.hpp"
+#include "game/quiz/play_scene_builder.hpp"
 #include "game/quiz/question_visual_player.hpp"
 
 namespace Games::Pennantia::Data {
@@ -291,9 +292,37 @@ std::vector<std::string> QuestionsData::CheckLimits() const {
     return out;
 }
 
+std::string QuestionsData::GeneratedScenePath(QuizCategoryType categoryType, std::size_t position) {
+    return "plays/" + QuizCategoryName(categoryType) + "/" + std::to_string(position + 1);
+}
+
+int QuestionsData::GenerateQuestionScenes() {
+    int made = 0;
+    for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i) {
+        const auto& entry = categoriesQuestionData[i];
+        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
+            QuestionData& q = categoriesQuestionData[i].questions[p];
+            if (!q.visualPlayerPrefab.path().empty())
+                continue;
+            const std::string path = GeneratedScenePath(entry.categoryType, p);
+            try {
+                auto scene = PlaySceneBuilder::Build(q.play, path);
+                engine::AssetStore::provide(path, scene);
+                q.visualPlayerPrefab = engine::AssetRef<engine::Template>(scene, path);
+                ++made;
+            } catch (const std::exception& e) {
+                engine::Log::error(questionName(entry, i, q, p) +
+                                   ": its scene cannot be made: " + e.what());
+            }
+        }
+    }
+    return made;
+}
+
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath) {
     auto bank = std::make_shared<QuestionsData>();
     engine::readJsonFile(fullPath, *bank);
+    bank->GenerateQuestionScenes();
     for (const auto& problem : bank->CheckLimits())
         engine::Log::error(fullPath + ": " + problem);
     return bank;

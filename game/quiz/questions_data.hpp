@@ -36,6 +36,8 @@ struct QuestionData {
     /// also picks the answer scene played for the right answer.
     std::int32_t correctAnswerIndex = 0;
     /// The question's animated scene: a template whose root carries a QuestionVisualPlayer.
+    /// Left empty in the bank file, it is generated from `play` when the bank loads (see
+    /// QuestionsData::GenerateQuestionScenes); a path names a hand-made template instead.
     engine::AssetRef<engine::Template> visualPlayerPrefab;
     /// Authored text carried with the question; nothing reads it.
     std::string movementType;
@@ -100,13 +102,23 @@ struct QuestionsData {
     /// holding or looping); and each question's play (PlayDescription::Validate).
     std::vector<std::string> CheckLimits() const;
 
+    /// Gives every question without a scene template the scene generated from its play
+    /// (PlaySceneBuilder), named "plays/<category>/<n>" with n its 1-based position in its
+    /// entry, and provides it to the asset store under that path. A play that cannot be drawn
+    /// is logged as an error naming the question and leaves the question without a scene.
+    /// Returns how many scenes were made.
+    int GenerateQuestionScenes();
+    /// The path a generated scene of the question at position (0-based) of entry gets.
+    static std::string GeneratedScenePath(QuizCategoryType categoryType, std::size_t position);
+
     /// The first entry of the category's type, or nullptr.
     const QuestionCategoryData* FindCategory(QuizCategoryType quizCategoryType) const;
     QuestionCategoryData* FindCategory(QuizCategoryType quizCategoryType);
 };
 
-/// Reads a bank file (a full path) leniently and logs every CheckLimits breach as an error
-/// line naming the file. Throws engine::DataError when the file is missing or not JSON.
+/// Reads a bank file (a full path) leniently, generates the question scenes
+/// (GenerateQuestionScenes) and logs every CheckLimits breach as an error line naming the
+/// file. Throws engine::DataError when the file is missing or not JSON.
 /// RegisterQuizTypes installs it as the loader of AssetRef<QuestionsData>.
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);
 

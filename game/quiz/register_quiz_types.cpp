@@ -8,6 +8,7 @@
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
+#include "game/quiz/result_mark.hpp"
 #include "game/quiz/test_script.hpp"
 
 namespace Games::Pennantia {
@@ -22,6 +23,7 @@ void RegisterQuizTypes() {
     TypeRegistry::registerComponent<Ball>("Ball");
     TypeRegistry::registerComponent<Bat>("Bat");
     TypeRegistry::registerComponent<TestScript>("TestScript");
+    TypeRegistry::registerComponent<ResultMark>("ResultMark");
 
     TypeRegistry::registerOperation<Ball>("Ball", "SetMoveTime", [](Ball& b, const Arguments& a) {
         b.SetMoveTime(a.at(0).asFloat());
@@ -29,6 +31,11 @@ void RegisterQuizTypes() {
     TypeRegistry::registerOperation<Ball>("Ball", "MoveBall", [](Ball& b, const Arguments& a) {
         b.MoveBall(engine::Ref<engine::BezierCurve>(a.at(0).asComponent<engine::BezierCurve>()));
     });
+    TypeRegistry::registerOperation<ResultMark>(
+        "ResultMark", "Show",
+        [](ResultMark& m, const Arguments& a) { m.Show(a.at(0).asString(), a.at(1).asBool()); });
+    TypeRegistry::registerOperation<ResultMark>("ResultMark", "Hide",
+                                                [](ResultMark& m, const Arguments&) { m.Hide(); });
     TypeRegistry::registerOperation<QuestionVisualPlayer>(
         "QuestionVisualPlayer", "ShowInitialVisualTimeline",
         [](QuestionVisualPlayer& p, const Arguments&) { p.ShowInitialVisualTimeline(nullptr); });

@@ -83,7 +83,9 @@ TEST(AutoplayScript, RefusesALineItDoesNotUnderstandNamingIt) {
 
 TEST(AutoplayScript, AMissingFileIsAnErrorNamingIt) {
     const auto script = app::autoplay::loadScript("/no/such/script.txt");
-    EXPECT_EQ(script.error, "cannot read the script '/no/such/script.txt'");
+    EXPECT_EQ(script.error.rfind("cannot read the script: ", 0), 0u) << script.error;
+    EXPECT_NE(script.error.find("/no/such/script.txt"), std::string::npos) << script.error;
+    EXPECT_TRUE(script.steps.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/data/asset.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
@@ -123,6 +124,36 @@ TEST_F(SceneFileTest, InstantiateCopiesDeeplyAndPointsInnerReferencesAtTheCopy) 
     EXPECT_EQ(t->root().getComponent<Mover>()->awakeCount, 0) << "the template stays dormant";
     ma->speed = 1;
     EXPECT_EQ(mb->speed, 7);
+}
+
+TEST_F(SceneFileTest, ATemplateBuiltInCodeCopiesLikeALoadedOneAndCanBeProvidedByPath) {
+    auto root = std::make_unique<Object>("Play");
+    Mover& mover = root->addComponent<Mover>();
+    Object& ball = root->createChild("Ball");
+    ball.addComponent<Marker>();
+    mover.speed = 9;
+    mover.target = ball;
+    auto t = makeTemplate(std::move(root), "plays/made/1");
+    EXPECT_EQ(t->path(), "plays/made/1");
+    Object& copy = instantiate(*t, Vec3{1, 0, 0});
+    Mover* m = copy.getComponent<Mover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->speed, 9);
+    EXPECT_EQ(m->target.tryGet(), copy.findChild("Ball")) << "inner references follow the copy";
+    EXPECT_EQ(m->awakeCount, 1);
+
+    // Provided under a path, it is what every load of that path gets, until the cache clears.
+    EXPECT_FALSE(AssetStore::has<Template>("plays/made/1"));
+    AssetStore::provide("plays/made/1", t);
+    EXPECT_TRUE(AssetStore::has<Template>("plays/made/1"));
+    AssetRef<Template> ref;
+    ref.load("plays/made/1");
+    EXPECT_EQ(ref.shared(), t);
+    AssetStore::clear();
+    EXPECT_FALSE(AssetStore::has<Template>("plays/made/1"));
+
+    EXPECT_THROW(makeTemplate(nullptr, "none"), std::invalid_argument);
+    EXPECT_THROW(AssetStore::provide<Template>("x", nullptr), std::invalid_argument);
 }
 
 // Lists a different field when it is read than when it is looked at: a copy of it fails.

@@ -323,6 +323,11 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
         EXPECT_EQ(rt.log.count(engine::LogLevel::Error, fragment), 1) << fragment << "\n"
                                                                       << rt.log.text();
     EXPECT_TRUE(rt.log.contains("Goalkeeper"));
+    // Question 201 names no template, and its play has no outcomes to draw a scene from.
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
+                           "question 201 (position 1): its scene cannot be made"),
+              1)
+        << rt.log.text();
     EXPECT_TRUE(rt.log.contains("bad_bank.json: ")) << "each line names the file";
     // The same list is there to ask for again; the bank is still usable where it is sound.
     EXPECT_EQ(bank->CheckLimits().size(),

@@ -1,0 +1,127 @@
+// The cost of the generated question scenes: building one question's scene from its play,
+// building every scene of the shipped bank, loading the bank as the game does (reading it,
+// generating its scenes, checking its limits), copying a generated scene into the world (what
+// each question of a quiz does once) and one frame of its introduction.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/anim/playable_director.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/data/asset.hpp"
+#include "engine/data/json.hpp"
+#include "engine/data/scene_file.hpp"
+#include "game/quiz/play_scene_builder.hpp"
+#include "game/quiz/question_visual_player.hpp"
+#include "game/quiz/questions_data.hpp"
+#include "game/register_game_types.hpp"
+
+using Games::Pennantia::PlaySceneBuilder;
+using Games::Pennantia::Data::PlayDescription;
+using Games::Pennantia::Data::QuestionsData;
+
+namespace {
+
+/// The shipped bank with every question's scene left to be generated, in memory and as a file.
+struct Bank {
+    QuestionsData bank;
+    std::vector<const PlayDescription*> plays;
+    std::string file;
+
+    Bank() {
+        engine::Log::setEcho(false);
+        Games::RegisterGameTypes();
+        engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
+        engine::readJsonFile(std::string(PENNANTIA_CONTENT_DIR) + "/data/questions.json", bank);
+        for (auto& entry : bank.categoriesQuestionData)
+            for (auto& q : entry.questions) {
+                q.visualPlayerPrefab.reset();
+                plays.push_back(&q.play);
+            }
+        file = (std::filesystem::temp_directory_path() / "pennantia_play_bench_bank.json").string();
+        std::ofstream(file) << engine::writeJson(bank);
+    }
+    ~Bank() { std::remove(file.c_str()); }
+};
+
+Bank& TheBank() {
+    static Bank bank;
+    return bank;
+}
+
+void BuildOneScene(benchmark::State& state) {
+    Bank& b = TheBank();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto scene = PlaySceneBuilder::Build(*b.plays[i], "plays/bench/one");
+        benchmark::DoNotOptimize(scene.get());
+        i = (i + 1) % b.plays.size();
+    }
+    state.counters["plays"] = static_cast<double>(b.plays.size());
+}
+BENCHMARK(BuildOneScene)->Unit(benchmark::kMicrosecond);
+
+void BuildEveryScene(benchmark::State& state) {
+    Bank& b = TheBank();
+    for (auto _ : state) {
+        QuestionsData copy = b.bank;
+        state.PauseTiming();
+        for (auto& entry : copy.categoriesQuestionData)
+            for (auto& q : entry.questions)
+                q.visualPlayerPrefab.reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(copy.GenerateQuestionScenes());
+    }
+    state.counters["scenes"] = static_cast<double>(b.plays.size());
+}
+BENCHMARK(BuildEveryScene)->Unit(benchmark::kMillisecond);
+
+void LoadBankWithScenes(benchmark::State& state) {
+    Bank& b = TheBank();
+    for (auto _ : state) {
+        auto bank = Games::Pennantia::Data::LoadQuestionsData(b.file);
+        benchmark::DoNotOptimize(bank.get());
+    }
+}
+BENCHMARK(LoadBankWithScenes)->Unit(benchmark::kMillisecond);
+
+struct Live {
+    engine::Runtime runtime;
+    std::shared_ptr<engine::Template> scene;
+    Live() { scene = PlaySceneBuilder::Build(*TheBank().plays.at(1), "plays/bench/live"); }
+};
+
+void InstantiateGeneratedScene(benchmark::State& state) {
+    Live live;
+    for (auto _ : state) {
+        engine::Object& scene = engine::instantiate(*live.scene, engine::Vec3{});
+        benchmark::DoNotOptimize(&scene);
+        state.PauseTiming();
+        scene.destroy();
+        live.runtime.step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(InstantiateGeneratedScene)->Unit(benchmark::kMicrosecond);
+
+void GeneratedIntroductionFrame(benchmark::State& state) {
+    Live live;
+    engine::Object& scene = engine::instantiate(*live.scene, engine::Vec3{});
+    auto* player = scene.getComponent<Games::Pennantia::QuestionVisualPlayer>();
+    if (!player)
+        throw std::logic_error("the generated scene has no QuestionVisualPlayer");
+    engine::PlayableDirector& intro = player->initialPlayableDirector.get();
+    intro.wrapMode = engine::DirectorWrapMode::Loop; // keep it playing for as long as measured
+    intro.play();
+    for (auto _ : state)
+        live.runtime.step();
+}
+BENCHMARK(GeneratedIntroductionFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,291 @@
+#include "game/quiz/play_rules.hpp"
+
+#include <algorithm>
+
+#include "game/quiz/field_geometry.hpp"
+
+namespace Games::Pennantia::PlayRules {
+
+using Data::PlayDescription;
+using Data::PlayOutcome;
+using Data::PlayRunner;
+using FieldGeometry::BaseOrder;
+
+bool InPlay(const PlayDescription& play) {
+    return play.hit.kind != "NotInPlay" && !play.hit.kind.empty();
+}
+
+bool AirBall(const PlayDescription& play) {
+    return play.hit.kind == "LineDrive" || play.hit.kind == "FlyBall" || play.hit.kind == "PopUp" ||
+           InfieldFly(play);
+}
+
+bool InfieldFly(const PlayDescription& play) {
+    return play.hit.kind == "InfieldFly";
+}
+
+const PlayRunner* RunnerAt(const PlayDescription& play, int base) {
+    for (const auto& r : play.runners)
+        if (BaseOrder(r.base) == base)
+            return &r;
+    return nullptr;
+}
+
+bool RunnerOn(const PlayDescription& play, int base) {
+    return RunnerAt(play, base) != nullptr;
+}
+
+int Target(const PlayDescription& play, Start who) {
+    if (who == 0)
+        return std::max(BaseOrder(play.batter.runsTo), 0);
+    const PlayRunner* r = RunnerAt(play, who);
+    if (!r)
+        return 0;
+    if (r->start == "Holds")
+        return who;
+    if (r->runsTo.empty())
+        return r->start == "Caught" ? who + 1 : who;
+    return std::max(BaseOrder(r->runsTo), who);
+}
+
+int ForcedTo(const PlayDescription& play, Start who) {
+    if (!InPlay(play) || InfieldFly(play))
+        return 0;
+    if (who == 0)
+        return 1;
+    if (!RunnerOn(play, who))
+        return 0;
+    for (int behind = 1; behind < who; ++behind)
+        if (!RunnerOn(play, behind))
+            return 0;
+    return who + 1;
+}
+
+bool OffBase(const PlayDescription& play, int base) {
+    const PlayRunner* r = RunnerAt(play, base);
+    return r && (r->start == "OnContact" || r->start == "WithPitch" || r->start == "LeftEarly" ||
+                 r->start == "Caught");
+}
+
+bool Resolution::IsOut(Start who) const {
+    return std::any_of(outs.begin(), outs.end(), [&](const Out& o) { return o.who == who; });
+}
+
+bool Resolution::Scores(Start who) const {
+    return std::find(scorers.begin(), scorers.end(), who) != scorers.end();
+}
+
+namespace {
+
+bool LeavesBall(const std::string& action) {
+    return action == "Cover" || action == "BackUp" || action == "CutOff" || action == "Relay" ||
+           action == "LetGo";
+}
+
+/// Everyone who can be put out or score: the batter once he bats the ball (not when the
+/// infield-fly rule has put him out), and the runners.
+std::vector<Start> Participants(const PlayDescription& play) {
+    std::vector<Start> all;
+    if ((InPlay(play) && !InfieldFly(play)) || !play.batter.runsTo.empty())
+        all.push_back(0);
+    for (int base = 1; base <= 3; ++base)
+        if (RunnerOn(play, base))
+            all.push_back(base);
+    return all;
+}
+
+bool LeftBase(const PlayDescription& play, Start who) {
+    return OffBase(play, who);
+}
+
+/// True when the ball is left in foul ground: a foul spot, or a spot on a line.
+bool FoulSide(const PlayDescription& play) {
+    const auto spot = Data::FindFieldSpot(play.hit.location);
+    if (!spot)
+        return false;
+    return spot->area == "Foul" || spot->angle < 5 || spot->angle > 85;
+}
+
+} // namespace
+
+Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
+    Resolution res;
+    const bool inPlay = InPlay(play);
+    const bool air = AirBall(play);
+    const bool playerHasBall = play.hit.fielder == play.player;
+    res.ballLeft = playerHasBall && LeavesBall(o.action);
+    if (res.ballLeft && o.action == "LetGo" && !o.fielder.empty() && o.fielder != play.player)
+        res.takenBy = o.fielder;
+    res.batterOutByRule = InfieldFly(play);
+    const bool someoneTakesIt = !res.ballLeft || !res.takenBy.empty();
+    // An air ball is caught when somebody takes it, the outcome has the out it makes (an
+    // infield fly's batter is out anyway) and the play says it is a catch: the player catches
+    // it, it is a pop-up, a runner tags up on it, or an infielder takes it. A drive to the
+    // outfield that runners run on is a hit.
+    bool catchable = o.action == "Catch" || play.hit.kind == "PopUp" || InfieldFly(play);
+    for (const auto& r : play.runners)
+        catchable = catchable || r.start == "TagUp" || r.start == "LeftEarly";
+    if (const auto spot = Data::FindFieldSpot(play.hit.location))
+        catchable = catchable || spot->area != "Outfield";
+    res.caught = air && someoneTakesIt && catchable && (o.outsMade >= 1 || res.batterOutByRule);
+    res.foul = inPlay && res.ballLeft && res.takenBy.empty() && o.action == "LetGo" &&
+               FoulSide(play) && o.outsMade == 0 && o.runsScored == 0;
+    const std::vector<Start> everyone = Participants(play);
+    const int base = BaseOrder(o.base);
+
+    std::vector<Out> candidates;
+    auto add = [&](Out out) {
+        const bool taken = std::any_of(candidates.begin(), candidates.end(),
+                                       [&](const Out& c) { return c.who == out.who; });
+        if (!taken && std::find(everyone.begin(), everyone.end(), out.who) != everyone.end())
+            candidates.push_back(out);
+    };
+    // Forces hold only while the ball is on the ground.
+    auto forcedTo = [&](Start who) { return res.caught ? 0 : ForcedTo(play, who); };
+
+    // The batter is out first when the ball is caught.
+    if (res.caught)
+        add({0, 0, false, true});
+
+    // The out the player's action aims at.
+    if (base > 0) {
+        const int named = FieldGeometry::RunnerStart(o.runner);
+        if (named >= 0) {
+            const bool forced = forcedTo(named) == base && o.action != "Tag";
+            add({named, base, forced, false});
+        } else if (o.action == "Tag") {
+            // A tag at a base without a named runner: whoever heads there.
+        }
+        if (named < 0) {
+            for (Start who : everyone)
+                if (forcedTo(who) == base && o.action != "Tag")
+                    add({who, base, true, false});
+            for (Start who : everyone)
+                if (who < base && Target(play, who) >= base && !(who == 0 && res.caught))
+                    add({who, base, false, false});
+            if (air && base <= 3 && LeftBase(play, base))
+                add({base, base, false, false}); // doubled off his base
+        }
+    } else if (o.action == "Tag") {
+        const int named = FieldGeometry::RunnerStart(o.runner);
+        if (named >= 0)
+            add({named, 0, false, false});
+    }
+    // Then the batter at first (the back end of a double play) ...
+    if (!res.caught && inPlay && Target(play, 0) >= 1)
+        add({0, 1, true, false});
+    // ... runners doubled off after a catch ...
+    if (res.caught)
+        for (int b = 3; b >= 1; --b)
+            if (LeftBase(play, b))
+                add({b, b, false, false});
+    // ... other forced runners, lead first, then anyone else where he heads.
+    for (auto it = everyone.rbegin(); it != everyone.rend(); ++it)
+        if (forcedTo(*it) > 0)
+            add({*it, forcedTo(*it), true, false});
+    // ... a runner caught off the base the throw goes to, then anyone else where he heads.
+    if (!air && base > 0 && base <= 3 && RunnerOn(play, base))
+        add({base, base, false, false});
+    for (auto it = everyone.rbegin(); it != everyone.rend(); ++it)
+        add({*it, std::max(Target(play, *it), 1), false, false});
+
+    const std::size_t wanted = static_cast<std::size_t>(std::max(o.outsMade, 0));
+    for (std::size_t i = 0; i < candidates.size() && res.outs.size() < wanted; ++i) {
+        Out out = candidates[i];
+        // Putting out a runner behind him (the batter first of all) takes his force away: he
+        // is out only by a tag.
+        for (const Out& earlier : res.outs)
+            if (earlier.who < out.who)
+                out.force = false;
+        res.outs.push_back(out);
+    }
+    res.missingOuts = static_cast<int>(wanted - res.outs.size());
+
+    // Runs: the lead runners who are not out, those running home first.
+    std::vector<Start> scorers;
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = everyone.rbegin(); it != everyone.rend(); ++it) {
+            const Start who = *it;
+            if (res.IsOut(who) || std::find(scorers.begin(), scorers.end(), who) != scorers.end())
+                continue;
+            const bool headsHome = Target(play, who) == 4;
+            if ((pass == 0) == headsHome)
+                scorers.push_back(who);
+        }
+    const std::size_t runs = static_cast<std::size_t>(std::max(o.runsScored, 0));
+    for (std::size_t i = 0; i < scorers.size() && res.scorers.size() < runs; ++i)
+        res.scorers.push_back(scorers[i]);
+    res.missingRuns = static_cast<int>(runs - res.scorers.size());
+    return res;
+}
+
+std::vector<std::string> Contradictions(const PlayDescription& play) {
+    std::vector<std::string> out;
+    const bool air = AirBall(play);
+    int baseline = play.outcomes.empty() ? 0 : 3;
+    for (const auto& o : play.outcomes)
+        baseline = std::min(baseline, o.outsMade);
+    for (std::size_t i = 0; i < play.outcomes.size(); ++i) {
+        const PlayOutcome& o = play.outcomes[i];
+        const std::string place = "outcome " + std::to_string(i) + " (" + o.action +
+                                  (o.base.empty() ? "" : " " + o.base) + ")";
+        const Resolution res = Resolve(play, o);
+        const int base = BaseOrder(o.base);
+
+        const int before = play.outs + (res.batterOutByRule ? 1 : 0);
+        if (before + o.outsMade > 3)
+            out.push_back(place + ": makes " + std::to_string(o.outsMade) + " outs with " +
+                          std::to_string(before) + " out already, beyond three");
+        if (res.missingOuts > 0)
+            out.push_back(place + ": makes " + std::to_string(o.outsMade) + " outs, but only " +
+                          std::to_string(res.outs.size()) +
+                          " of the batter and runners can be put out");
+        if (res.missingRuns > 0)
+            out.push_back(place + ": scores " + std::to_string(o.runsScored) + " runs, but only " +
+                          std::to_string(res.scorers.size()) +
+                          " of the batter and runners are left to score");
+
+        // A touch of the base is an out only where a force is on, or where a runner who left
+        // on a caught ball has to go back; a throw that makes an out needs a runner there.
+        // Both rules judge the player's own play with the ball (a batted ball he takes, or the
+        // throw he takes on a pitch not in play): when another fielder has a batted ball, the
+        // outs of the play may be his. A caught ball's out is the batter's.
+        // Outs that every option makes come from the rest of the play (a teammate's tag, say),
+        // not from this choice.
+        const bool ownBall = play.hit.fielder == play.player || !InPlay(play);
+        const int beyondCatch = o.outsMade - std::max(res.caught ? 1 : 0, baseline);
+        if (o.action == "StepOnBase" && ownBall && beyondCatch >= 1 && base > 0) {
+            bool force = false;
+            if (InPlay(play) && !res.caught)
+                for (Start who = 0; who <= 3; ++who)
+                    force = force || ForcedTo(play, who) == base;
+            const bool doubleOff = air && base <= 3 && LeftBase(play, base) && res.caught;
+            if (!force && !doubleOff)
+                out.push_back(place + ": steps on " + o.base +
+                              " for an out, but no runner is forced there" +
+                              (air ? " and none is off that base after a catch" : ""));
+        }
+        if (o.action == "Throw" && ownBall && base > 0 && beyondCatch >= 1) {
+            bool someone = RunnerOn(play, base <= 3 ? base : 0) && base <= 3;
+            for (Start who = 0; who <= 3 && !someone; ++who)
+                someone =
+                    (who == 0 || RunnerOn(play, who)) && who < base && Target(play, who) >= base;
+            if (!someone)
+                out.push_back(place + ": throws to " + o.base +
+                              " for an out, but no runner is on, forced to or heading for it");
+        }
+        // No run counts when the third out is a force out or the batter's.
+        if (before + o.outsMade == 3 && o.runsScored > 0 && !res.outs.empty()) {
+            const Out& last = res.outs.back();
+            if (last.who == 0 || last.force)
+                out.push_back(
+                    place + ": scores " + std::to_string(o.runsScored) +
+                    (o.runsScored == 1 ? " run" : " runs") + ", but the third out is " +
+                    (last.who == 0 ? std::string("the batter's") : std::string("a force out")) +
+                    ", so no run counts");
+        }
+    }
+    return out;
+}
+
+} // namespace Games::Pennantia::PlayRules
