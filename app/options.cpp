@@ -36,6 +36,8 @@ std::string usage() {
            "                        finished quiz, exit 0 at its end (see README.md)\n"
            "  --screenshot-dir DIR  save a screenshot in DIR at every screen, popup and\n"
            "                        verdict (and the last frame at exit)\n"
+           "  --size WxH            window or offscreen size in pixels (default 540x960,\n"
+           "                        headless 1080x1920)\n"
            "  --help                show this text\n";
 }
 
@@ -95,6 +97,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return out;
             }
             (flag == "--data-dir" ? o.dataDir : o.screenshotDir) = *text;
+        } else if (flag == "--size") {
+            const auto text = value();
+            const auto x = text ? text->find('x') : std::string::npos;
+            const auto w =
+                x != std::string::npos ? parseNumber(text->substr(0, x), 64, 8192) : std::nullopt;
+            const auto h =
+                x != std::string::npos ? parseNumber(text->substr(x + 1), 64, 8192) : std::nullopt;
+            if (!w || !h) {
+                out.error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192";
+                return out;
+            }
+            o.width = static_cast<int>(*w);
+            o.height = static_cast<int>(*h);
         } else if (flag == "--autoplay") {
             const auto text = value();
             if (!text || text->empty()) {

@@ -18,6 +18,9 @@ struct Options {
     std::optional<std::uint32_t> seed;
     /// Where screenshots go; empty for none.
     std::string screenshotDir;
+    /// The window or offscreen size in pixels (--size WxH); 0 x 0 for the default.
+    int width = 0;
+    int height = 0;
     /// The --autoplay script; empty to play by hand.
     std::string autoplay;
     bool help = false;

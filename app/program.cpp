@@ -26,7 +26,7 @@
 
 namespace app {
 namespace {
-constexpr engine::Color kClearColor{0.05f, 0.22f, 0.11f, 1};
+constexpr engine::Color kClearColor{0.0549f, 0.0902f, 0.1608f, 1}; // navyDeep
 constexpr engine::PixelSize kWindowSize{540, 960};
 constexpr engine::PixelSize kHeadlessSize{1080, 1920};
 
@@ -82,6 +82,8 @@ engine::HostOptions hostOptions(const Options& options) {
     engine::HostOptions o;
     o.display = options.headless ? engine::Display::Offscreen : engine::Display::Window;
     o.size = options.headless ? kHeadlessSize : kWindowSize;
+    if (options.width > 0)
+        o.size = {options.width, options.height};
     o.realClock = !options.headless;
     // Headless runs stay silent but still mix, so sounds start and end on the frame clock.
     o.sound = !options.headless;

@@ -1,5 +1,5 @@
-// The quiz core's costs: drawing a quiz from the bank, and creating a question's scene from
-// the shipped placeholder template (what every question of a quiz does once).
+// The quiz core's costs: drawing a quiz from the bank. Building, copying and playing a
+// question's scene are measured in play_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,48 +54,5 @@ void DrawMiscellaneous(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawMiscellaneous);
-
-struct Content {
-    engine::Runtime runtime;
-    std::shared_ptr<engine::Template> play;
-    Content() {
-        engine::Log::setEcho(false);
-        engine::registerAnimTypes();
-        Games::Pennantia::RegisterQuizTypes();
-        if (!engine::TypeRegistry::hasComponent("SpriteRenderer"))
-            engine::TypeRegistry::registerComponent<engine::SpriteRenderer>("SpriteRenderer");
-        engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
-        engine::AssetRef<engine::Template> t;
-        t.load("templates/plays/placeholder_play.json");
-        play = t.shared();
-    }
-};
-
-void InstantiatePlaceholderPlay(benchmark::State& state) {
-    Content content;
-    for (auto _ : state) {
-        engine::Object& scene = engine::instantiate(*content.play, engine::Vec3{});
-        benchmark::DoNotOptimize(&scene);
-        state.PauseTiming();
-        scene.destroy();
-        content.runtime.step();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(InstantiatePlaceholderPlay)->Unit(benchmark::kMicrosecond);
-
-void PlaceholderIntroductionFrame(benchmark::State& state) {
-    Content content;
-    engine::Object& scene = engine::instantiate(*content.play, engine::Vec3{});
-    auto* player = scene.getComponent<Games::Pennantia::QuestionVisualPlayer>();
-    if (!player)
-        throw std::logic_error("the placeholder has no QuestionVisualPlayer");
-    engine::PlayableDirector& intro = player->initialPlayableDirector.get();
-    intro.wrapMode = engine::DirectorWrapMode::Loop; // keep it playing for as long as measured
-    intro.play();
-    for (auto _ : state)
-        content.runtime.step();
-}
-BENCHMARK(PlaceholderIntroductionFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

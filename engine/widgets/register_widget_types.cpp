@@ -4,6 +4,7 @@
 
 #include "engine/data/type_registry.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/camera_viewport.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/grid_layout_group.hpp"
@@ -11,6 +12,7 @@
 #include "engine/widgets/layout_group.hpp"
 #include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"
+#include "engine/widgets/press_scale.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/slider.hpp"
@@ -94,6 +96,8 @@ void registerWidgetTypes() {
         [](ScrollView& s, const Arguments& a) { s.setScrollOffset(a.at(0).asFloat()); });
 
     component<PointerInputReceiver>("PointerInputReceiver");
+    component<PressScale>("PressScale");
+    component<CameraViewport>("CameraViewport");
     component<VerticalLayoutGroup>("VerticalLayoutGroup");
     component<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     component<GridLayoutGroup>("GridLayoutGroup");

@@ -5,6 +5,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"
+#include "engine/widgets/image.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
@@ -45,6 +46,9 @@ void QuizScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "questionIndexText", questionIndexText);
     engine::field(v, "generatedOptions", generatedOptions);
     engine::field(v, "explanationText", explanationText);
+    engine::field(v, "explanationPanel", explanationPanel);
+    engine::field(v, "rightVerdictColor", rightVerdictColor);
+    engine::field(v, "wrongVerdictColor", wrongVerdictColor);
 }
 
 // -- Screen
@@ -210,8 +214,7 @@ void QuizScreen::OnOptionSelected(OptionButton& selectedOptionButton, std::int32
 }
 
 engine::Routine QuizScreen::ShowCorrectAnswerCooldown() {
-    correctAnswerObject->setActive(true);
-    answerText->text = "Correct Answer";
+    ShowVerdict(true);
     co_await engine::WaitForSeconds{kVerdictTime};
     correctAnswerObject->setActive(false);
     ShowExplanation();
@@ -220,8 +223,7 @@ engine::Routine QuizScreen::ShowCorrectAnswerCooldown() {
 
 engine::Routine QuizScreen::ShowWrongAnswerCooldown(engine::Ref<OptionButton> selectedOptionButton,
                                                     std::int32_t optionIndex) {
-    correctAnswerObject->setActive(true);
-    answerText->text = "Wrong Answer";
+    ShowVerdict(false);
     co_await engine::WaitForSeconds{kVerdictTime};
     correctAnswerObject->setActive(false);
     Quiz().ShowSelectedOptionVisual(optionIndex, [this, selectedOptionButton] {
@@ -231,14 +233,20 @@ engine::Routine QuizScreen::ShowWrongAnswerCooldown(engine::Ref<OptionButton> se
 
 engine::Routine
 QuizScreen::ShowCorrectAnswerCooldown(engine::Ref<OptionButton> selectedOptionButton) {
-    correctAnswerObject->setActive(true);
-    answerText->text = "Correct Answer";
+    ShowVerdict(true);
     co_await engine::WaitForSeconds{kVerdictTime};
     selectedOptionButton->ShowDefaultSprite();
     correctAnswerObject->setActive(false);
     ShowCorrectAnswerSprite();
     ShowExplanation();
     Quiz().ShowCorrectAnswerVisual([this] { ShowQuestion(); });
+}
+
+void QuizScreen::ShowVerdict(bool right) {
+    correctAnswerObject->setActive(true);
+    answerText->text = right ? "Correct Answer" : "Wrong Answer";
+    if (auto* banner = correctAnswerObject->getComponent<engine::Image>())
+        banner->color = right ? rightVerdictColor : wrongVerdictColor;
 }
 
 void QuizScreen::ShowCorrectAnswerSprite() {
@@ -292,12 +300,16 @@ void QuizScreen::ShowExplanation() {
         !Quiz().isQuizRunning)
         return;
     label->text = currentQuestionData->explanation;
+    if (engine::Object* panel = explanationPanel.tryGet())
+        panel->setActive(true);
     label->object().setActive(true);
 }
 
 void QuizScreen::HideExplanation() {
     if (engine::Text* label = explanationText.tryGet())
         label->object().setActive(false);
+    if (engine::Object* panel = explanationPanel.tryGet())
+        panel->setActive(false);
 }
 
 } // namespace Games::UI

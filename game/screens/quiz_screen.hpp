@@ -68,6 +68,11 @@ public:
     // -- Authored, optional
     /// Why the right answer is right: shown while the right answer's scene plays.
     engine::Ref<engine::Text> explanationText;
+    /// The explanation's backing panel, shown and hidden with it (the text sits inside it).
+    engine::Ref<engine::Object> explanationPanel;
+    /// The banner's fill for each verdict (its Image, when it has one).
+    engine::Color rightVerdictColor{0.1804f, 0.6196f, 0.3569f, 1};
+    engine::Color wrongVerdictColor{0.7765f, 0.1569f, 0.1569f, 1};
 
     // -- Screen
     /// Builds the buttons, starts the stopwatch, presents the first question, then the base.
@@ -130,6 +135,8 @@ private:
     void StopEarlierQuizSteps();
     /// The explanation of the question on screen, shown (when there is one and a label for it).
     void ShowExplanation();
+    /// Shows the verdict banner with its text, in the verdict's colour.
+    void ShowVerdict(bool right);
     void HideExplanation();
 };
 

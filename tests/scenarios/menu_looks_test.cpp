@@ -31,8 +31,9 @@ struct Expect {
 constexpr engine::Rgba8 kNavy{27, 42, 74, 255};
 constexpr engine::Rgba8 kChalk{250, 250, 247, 255};
 constexpr engine::Rgba8 kGrass{46, 125, 50, 255};
-constexpr engine::Rgba8 kDimGrass{23, 62, 25, 255};   // grass under half-black
-constexpr engine::Rgba8 kDimChalk{100, 100, 99, 255}; // chalk under the popup's 60 % black
+constexpr engine::Rgba8 kDimGrass{23, 62, 25, 255}; // grass under half-black
+constexpr engine::Rgba8 kPaper{232, 236, 242, 255}; // the page under the leaderboard
+constexpr engine::Rgba8 kDimPaper{93, 94, 97, 255}; // paper under the popup's 60 % black
 
 struct Shot {
     testing_support::TestHost run;
@@ -104,7 +105,7 @@ TEST_P(MenuLooks, EachScreenPaintsWhatItShouldWhereItShould) {
 
     ASSERT_EQ(s.tap("MainMenuScreen/Content/SettingsButton"), engine::TapResult::Clicked);
     s.run.step(40);
-    s.check("menu_settings", {{"the settings panel", 130, 800, kChalk},
+    s.check("menu_settings", {{"the settings panel", 130, 700, kChalk},
                               {"the field under the dimming layer", 40, 1700, kDimGrass}});
     ASSERT_EQ(s.tap("MainMenuScreen/Content/SettingsButton"), engine::TapResult::Clicked);
     s.run.step(40);
@@ -113,12 +114,13 @@ TEST_P(MenuLooks, EachScreenPaintsWhatItShouldWhereItShould) {
     s.run.step(2);
     s.check("leaderboard", {{"the first row", 150, 450, kNavy},
                             {"the fifth row", 150, 1100, kNavy},
-                            {"the board under the rows", 150, 1215, kChalk}});
+                            {"the board under the rows", 150, 1240, kChalk},
+                            {"the page beside the board", 20, 700, kPaper}});
 
     ViewController::Instance->ShowPopup(Games::UI::PopupName::QuitPopUp);
     s.run.step(12); // the panel pops in
     s.check("quit_popup", {{"the popup's panel", 120, 960, kChalk},
-                           {"the page under the overlay", 40, 1215, kDimChalk}});
+                           {"the page under the overlay", 40, 1215, kDimPaper}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuLooks,

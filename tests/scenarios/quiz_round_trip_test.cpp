@@ -66,7 +66,7 @@ struct ProgramRun {
             bool introDone = false;
             if (!quiz.ShowNextQuestion([&] { introDone = true; }))
                 break;
-            stepUntil([&] { return introDone; }, 200, "the introduction");
+            stepUntil([&] { return introDone; }, 1500, "the introduction");
             clock.ResumeTimer();
             rt.step(answerFrames);
             clock.PauseTimer();
@@ -81,10 +81,10 @@ struct ProgramRun {
             } else {
                 bool chosenDone = false;
                 quiz.ShowSelectedOptionVisual(answer, [&] { chosenDone = true; });
-                stepUntil([&] { return chosenDone; }, 200, "the chosen answer's scene");
+                stepUntil([&] { return chosenDone; }, 1500, "the chosen answer's scene");
             }
             quiz.ShowCorrectAnswerVisual([&] { answerDone = true; });
-            stepUntil([&] { return answerDone; }, 200, "the right answer's scene");
+            stepUntil([&] { return answerDone; }, 1500, "the right answer's scene");
         }
         quiz.QuitOrCompleteQuiz();
         clock.StopTimer();

@@ -1,5 +1,5 @@
 // playrender: draws a question's generated scene to PNG files, to look at a play the way the
-// quiz screen's play area shows it (1080 x 820, the play camera of orthographic size 3).
+// quiz screen's play area shows it (1080 x 800, the play camera of orthographic size 3).
 //
 //   playrender [--bank FILE] [--out DIR] [--step SECONDS] CATEGORY POSITION [ANSWER...]
 //
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
 
     std::filesystem::create_directories(out);
     engine::Runtime runtime(std::make_shared<engine::ManualClock>(0.02));
-    engine::OffscreenBackend backend({1080, 820});
+    engine::OffscreenBackend backend({1080, 800});
     engine::RenderSystem render(runtime, backend);
     engine::AudioOutput audio(runtime, engine::AudioOutput::Device::Null);
     engine::Object& cameraObject = runtime.scene().createObject("Camera");

@@ -257,8 +257,16 @@ void SdlPainter::drawSprite(const SpriteCommand& c) {
         dt *= f;
         db *= f;
     }
-    const float dx[4] = {c.rect.left(), c.rect.left() + dl, c.rect.right() - dr, c.rect.right()};
-    const float dy[4] = {c.rect.top(), c.rect.top() + dt, c.rect.bottom() - db, c.rect.bottom()};
+    float dx[4] = {c.rect.left(), c.rect.left() + dl, c.rect.right() - dr, c.rect.right()};
+    float dy[4] = {c.rect.top(), c.rect.top() + dt, c.rect.bottom() - db, c.rect.bottom()};
+    if (c.rotation == 0) {
+        // Pieces meeting at whole pixels leave no see-through seam between them at scales
+        // that put the slice lines inside a pixel.
+        for (int i = 0; i < 4; ++i) {
+            dx[i] = std::round(dx[i]);
+            dy[i] = std::round(dy[i]);
+        }
+    }
 
     const SDL_Color tint = toSdl(c.tint);
     SDL_SetTextureColorMod(t->texture, tint.r, tint.g, tint.b);

@@ -74,6 +74,8 @@ TEST(RegisterWidgetTypes, EveryWidgetIsKnownByTheNameItReports) {
                            "ToggleGroup",
                            "Slider",
                            "PointerInputReceiver",
+                           "PressScale",
+                           "CameraViewport",
                            "VerticalLayoutGroup",
                            "HorizontalLayoutGroup",
                            "GridLayoutGroup"};

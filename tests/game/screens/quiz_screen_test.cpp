@@ -84,6 +84,7 @@ TEST_F(QuizScreenTest, ARightAnswerLocksSoundsMarksWaitsASecondAndBringsTheNextQ
     EXPECT_EQ(w.look(*w.options()[w.wrongIndex()]), "normal");
     EXPECT_TRUE(w.bannerShown());
     EXPECT_EQ(s.answerText->text, "Correct Answer");
+    EXPECT_EQ(w.bannerColour(), "right");
     expectLocked("during the verdict");
     EXPECT_EQ(w.heard(), Kinds{}) << "a second press does nothing";
 
@@ -135,6 +136,7 @@ TEST_F(QuizScreenTest, AWrongAnswerPlaysTheChosenSceneThenMarksTheRightOne) {
     EXPECT_EQ(w.look(*w.options()[right]), "normal");
     EXPECT_TRUE(w.bannerShown());
     EXPECT_EQ(s.answerText->text, "Wrong Answer");
+    EXPECT_EQ(w.bannerColour(), "wrong");
     expectLocked("during the verdict");
 
     // After a second the chosen option's scene plays, with the banner hidden.
@@ -150,6 +152,7 @@ TEST_F(QuizScreenTest, AWrongAnswerPlaysTheChosenSceneThenMarksTheRightOne) {
     // Its end: "Correct Answer" for a second, the pressed button still wrong.
     ASSERT_TRUE(w.stepUntil([&] { return w.bannerShown(); }, frames(1), "the second verdict"));
     EXPECT_EQ(s.answerText->text, "Correct Answer");
+    EXPECT_EQ(w.bannerColour(), "right") << "the right answer's colour, after a wrong pick too";
     EXPECT_EQ(w.look(*w.options()[wrong]), "wrong");
     w.step(frames(1.0) - 1);
     EXPECT_TRUE(w.bannerShown());

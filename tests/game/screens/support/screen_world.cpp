@@ -11,6 +11,7 @@
 #include "engine/core/application.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
+#include "engine/widgets/image.hpp"
 #include "game/register_game_types.hpp"
 
 namespace screens_test {
@@ -225,7 +226,19 @@ bool ScreenWorld::bannerShown() {
 }
 
 bool ScreenWorld::explanationShown() {
-    return quizScreen().explanationText->object().activeSelf();
+    return quizScreen().explanationText->object().activeInHierarchy();
+}
+
+std::string ScreenWorld::bannerColour() {
+    const auto* banner = quizScreen().correctAnswerObject->getComponent<engine::Image>();
+    if (!banner)
+        return "none";
+    const QuizScreen& s = quizScreen();
+    if (banner->color == s.rightVerdictColor)
+        return "right";
+    if (banner->color == s.wrongVerdictColor)
+        return "wrong";
+    return "other";
 }
 
 float ScreenWorld::panelX() {

@@ -104,7 +104,10 @@ struct ScreenWorld {
     /// "normal", "right" or "wrong": the button's picture, checked against its icons and label.
     std::string look(const OptionButton& button);
     bool bannerShown();
+    /// The explanation is on screen (its text and the panel around it).
     bool explanationShown();
+    /// The verdict banner's fill: "right", "wrong", "other", or "none" without an Image.
+    std::string bannerColour();
     /// The question panel's anchored position (x).
     float panelX();
 
