@@ -18,3 +18,12 @@ using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 } // namespace engine::coro
 #endif
+
+// Symmetric transfer (await_suspend handing over a coroutine_handle) compiles to a tail call,
+// which WebAssembly has only with the tail-call extension that older phone browsers lack.
+// Without it, routine.hpp resumes the awaited routine with a plain call instead.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define PENNANTIA_SYMMETRIC_TRANSFER 0
+#else
+#define PENNANTIA_SYMMETRIC_TRANSFER 1
+#endif

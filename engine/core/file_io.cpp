@@ -18,6 +18,8 @@
 #define PENNANTIA_POSIX_FILES 0
 #endif
 
+#include "engine/core/persistent_storage.hpp"
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -244,13 +246,16 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
         throw FileError("cannot replace '" + path + "': " + ec.message(), ec.value());
     }
     syncFolder(path);
+    PersistentStorage::written();
 }
 
 void removeFileIfPresent(const std::string& path) {
     std::error_code ec;
-    fs::remove(path, ec);
+    const bool removed = fs::remove(path, ec);
     if (ec)
         throw FileError("cannot delete '" + path + "': " + ec.message(), ec.value());
+    if (removed)
+        PersistentStorage::written();
 }
 
 std::string keepCopyAside(const std::string& path, std::string_view bytes, std::string_view label) {
@@ -302,6 +307,8 @@ int removeStaleTemporaryFiles(const std::string& folder) {
         if (fs::remove(entry.path(), entryError))
             ++removed;
     }
+    if (removed > 0)
+        PersistentStorage::written();
     return removed;
 }
 

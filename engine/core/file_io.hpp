@@ -9,6 +9,8 @@
 //     part-way leaves the old target whole and, at worst, a stale temporary file, which
 //     removeStaleTemporaryFiles clears at the next start.
 // Two writers replacing the same file at once each leave a whole file; the last rename wins.
+// Each change made here (a replacement, a removal) is reported to PersistentStorage::written,
+// which the web build uses to copy the data folder to the browser's storage.
 #include <optional>
 #include <stdexcept>
 #include <string>

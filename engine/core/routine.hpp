@@ -48,13 +48,27 @@ public:
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
+#if !PENNANTIA_SYMMETRIC_TRANSFER
+        bool firstStep = false; // resumed from inside the parent's SubAwaiter::await_suspend
+#endif
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if PENNANTIA_SYMMETRIC_TRANSFER
             coro::coroutine_handle<> await_suspend(Handle h) noexcept {
                 if (h.promise().parent)
                     return h.promise().parent;
                 return coro::noop_coroutine();
             }
+#else
+            void await_suspend(Handle h) noexcept {
+                // A routine that ends in its first step hands back by returning false from the
+                // parent's await_suspend; later the parent is resumed from here. Nothing of
+                // this frame is touched after: the parent may destroy it.
+                Handle parent = h.promise().parent;
+                if (parent && !h.promise().firstStep)
+                    parent.resume();
+            }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -103,12 +117,23 @@ private:
 struct Routine::SubAwaiter {
     Routine sub;
     bool await_ready() const noexcept { return !sub.h_ || sub.h_.done(); }
+#if PENNANTIA_SYMMETRIC_TRANSFER
     coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
         sub.h_.promise().parent = parent;
         sub.h_.promise().scheduler = parent.promise().scheduler;
         parent.promise().child = sub.h_;
         return sub.h_;
     }
+#else
+    bool await_suspend(Handle parent) noexcept {
+        sub.h_.promise().parent = parent;
+        parent.promise().child = sub.h_;
+        sub.h_.promise().firstStep = true;
+        sub.h_.resume();
+        sub.h_.promise().firstStep = false;
+        return !sub.h_.done(); // ended at once: the parent goes on without suspending
+    }
+#endif
     void await_resume() {
         if (!sub.h_)
             return;

@@ -237,8 +237,8 @@ private:
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             if (!slots_[i].call || expired(slots_[i]))
                 continue;
-            // Never onto itself: a weak_ptr moved onto itself comes out empty, and the
-            // listener would then count as belonging to a destroyed owner.
+            // Never onto itself: a weak_ptr or a std::function (libc++) moved onto itself
+            // comes out empty, and the listener would be lost.
             if (out != i)
                 slots_[out] = std::move(slots_[i]);
             ++out;

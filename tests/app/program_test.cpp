@@ -12,10 +12,12 @@
 
 #include "engine/core/data_folder_lock.hpp"
 #include "engine/core/log.hpp"
+#include "support/web_skips.hpp"
 
 namespace {
 
 TEST(Program, ASecondCopyOnTheSameDataFolderSaysSoInOneLineAndExitsNonZero) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     std::string folder =
         (std::filesystem::temp_directory_path() / "pennantia-program-XXXXXX").string();
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);

@@ -43,6 +43,10 @@ TEST(AudioOutput, TheNullDeviceWhenAskedForSaysNothing) {
 }
 
 TEST(AudioOutput, OpensAnSdlDevice) {
+#ifdef __EMSCRIPTEN__
+    // The web build has no threads; the browser's own audio driver is checked in tests/web.
+    GTEST_SKIP() << "SDL's dummy audio driver mixes on a thread";
+#endif
     AudioDriverScope driver("dummy");
     testing_support::TestRuntime rt;
     {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "support/web_skips.hpp"
 
 namespace fs = std::filesystem;
 using engine::DataFolderLock;
@@ -60,6 +61,7 @@ protected:
 };
 
 TEST_F(DataFolderLockTest, ASecondLockIsRefusedWithOneClearLineUntilTheFirstIsReleased) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     std::optional<DataFolderLock> first;
     first.emplace(dir);
     ASSERT_TRUE(first->held());
@@ -86,6 +88,7 @@ TEST_F(DataFolderLockTest, ASecondLockIsRefusedWithOneClearLineUntilTheFirstIsRe
 }
 
 TEST_F(DataFolderLockTest, TakingTheFolderClearsStaleTemporaryFilesOnly) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     std::ofstream(dir + "/GameData.dat") << "save";
     std::ofstream(dir + "/GameData.dat.tmp-0a1b2c3d") << "half";
     std::ofstream(dir + "/notes.tmp") << "someone else's";
@@ -98,6 +101,7 @@ TEST_F(DataFolderLockTest, TakingTheFolderClearsStaleTemporaryFilesOnly) {
 }
 
 TEST_F(DataFolderLockTest, AFolderThatCannotHoldALockRunsUnlockedWithOneLogLine) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     Log::Capture log;
     DataFolderLock lock(dir + "/missing");
     EXPECT_FALSE(lock.held());

@@ -11,10 +11,15 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
+#include "support/web_skips.hpp"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -57,7 +62,9 @@ TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
     EXPECT_EQ(readFileIfPresent(at("empty")), std::string()) << "an empty file is a file";
     EXPECT_EQ(readFileIfPresent(at("missing")), std::nullopt);
     fs::create_directory(at("folder"));
+#ifndef __EMSCRIPTEN__ // no pipes in WebAssembly's file system
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0644), 0);
+#endif
 
     struct Case {
         std::string name;
@@ -66,7 +73,9 @@ TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
     const Case cases[] = {
         {"missing", "No such file or directory"},
         {"folder", "it is a directory"},
+#ifndef __EMSCRIPTEN__
         {"pipe", "not a regular file"}, // and the open does not wait for a writer
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +159,7 @@ TEST_F(FileIoTest, CopiesKeptAsideAreNumberedAndReusedForTheSameBytes) {
 // Two processes replacing one file at once: every read in between finds one writer's whole
 // text, never a mix or a torn one, and no temporary file is left.
 TEST_F(FileIoTest, TwoProcessesReplacingOneFileAtOnceLeaveAWholeFileEveryTime) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("second process");
     constexpr int rounds = 300;
     const std::string first(3000, 'A');
     const std::string second(2000, 'B');
@@ -180,6 +190,35 @@ TEST_F(FileIoTest, TwoProcessesReplacingOneFileAtOnceLeaveAWholeFileEveryTime) {
     const std::string last = get("shared");
     EXPECT_TRUE(last == first || last == second);
     EXPECT_EQ(names(), std::vector<std::string>{"shared"});
+}
+
+// The web build copies the data folder to the browser's storage from the flush hook: each
+// change must reach it once the change is made, and nothing that changes nothing.
+TEST_F(FileIoTest, EveryChangeReachesTheStorageFlushHookOnceItIsMade) {
+    std::vector<std::vector<std::string>> folderAtFlush;
+    PersistentStorage::setFlushHook([&] { folderAtFlush.push_back(names()); });
+    writeFileAtomically(at("a"), "1");
+    removeFileIfPresent(at("a"));
+    removeFileIfPresent(at("a")); // nothing there
+    fs::create_directories(at("b/inside"));
+    EXPECT_THROW(writeFileAtomically(at("b"), "x"), FileError);
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 0);
+    put("c.tmp-a1b2c3d4", "left by a crash");
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 1);
+    PersistentStorage::setFlushHook(nullptr);
+    EXPECT_EQ(folderAtFlush, (std::vector<std::vector<std::string>>{{"a"}, {}, {"b"}}))
+        << "a write, a removal, a clean-up; not the failed write nor what removed nothing";
+}
+
+TEST_F(FileIoTest, AFailingFlushIsLoggedAndTheWriteStands) {
+    PersistentStorage::setFlushHook([] { throw std::runtime_error("storage is full"); });
+    Log::Capture log;
+    Log::setEcho(false);
+    EXPECT_NO_THROW(writeFileAtomically(at("a"), "1"));
+    Log::setEcho(true);
+    PersistentStorage::setFlushHook(nullptr);
+    EXPECT_EQ(get("a"), "1");
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
 
 } // namespace

@@ -8,10 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
 #include "engine/core/settings.hpp"
 #include "support/file_permissions.hpp"
+#include "support/web_skips.hpp"
 
 using namespace engine;
 
@@ -29,6 +33,7 @@ protected:
         Log::setEcho(false);
     }
     void TearDown() override {
+        PersistentStorage::setFlushHook(nullptr);
         Log::setEcho(true);
         std::filesystem::remove_all(dir);
     }
@@ -124,6 +129,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST_F(SettingsTest, TwoProcessesSavingAtOnceLeaveAWholeFileEveryTime) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("second process");
     constexpr int rounds = 200;
     Settings::load(path);
     ASSERT_TRUE(Settings::save());
@@ -165,6 +171,25 @@ TEST_F(SettingsTest, KeysThatCannotBeStoredAreRefused) {
     Settings::setInt("", 1);
     EXPECT_FALSE(Settings::hasKey("bad\tkey"));
     EXPECT_EQ(log.count(LogLevel::Warning), 2);
+}
+
+// A save reaches the storage flush hook (the web build's copy to the browser) with the file in
+// place; a save that fails does not.
+TEST_F(SettingsTest, ASaveReachesTheStorageFlushHookWithTheFileInPlace) {
+    Settings::load(path);
+    Settings::setInt("Music", 0);
+    std::vector<bool> fileThereAtFlush;
+    PersistentStorage::setFlushHook(
+        [&] { fileThereAtFlush.push_back(std::filesystem::is_regular_file(path)); });
+    ASSERT_TRUE(Settings::save());
+    EXPECT_EQ(fileThereAtFlush, std::vector<bool>{true});
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/inside"); // nothing can replace this
+    Log::Capture log;
+    Log::setEcho(false);
+    EXPECT_FALSE(Settings::save());
+    EXPECT_EQ(fileThereAtFlush.size(), 1u) << "a failed save flushes nothing";
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "engine/core/application.hpp"
 #include "engine/core/data_folder_lock.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/persistent_storage.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
+#include "support/web_skips.hpp"
 
 using Games::Data::SaveFileError;
 namespace SaveFile = Games::Data::SaveFile;
@@ -61,6 +63,7 @@ TEST_F(SaveFileTest, AWriteIntoAReadOnlyFolderFailsAndLeavesTheOldFileWhole) {
 }
 
 TEST_F(SaveFileTest, ADiskThatFillsUpMidWriteLeavesTheOldFileWhole) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file size limit");
     SaveTestFolder::write(path, oldBytes);
     {
         save_testing::FullDisk full(100); // the write stops after 100 of 4096 bytes
@@ -79,6 +82,7 @@ TEST_F(SaveFileTest, ATargetThatCannotBeReplacedIsReportedAndTheTemporaryFileRem
 }
 
 TEST_F(SaveFileTest, ATemporaryFileLeftByACrashIsHarmlessAndClearedAtTheNextStart) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     SaveTestFolder::write(path, oldBytes);
     const std::string stale = path + ".tmp-k3x9q0zz"; // the process died mid-write
     SaveTestFolder::write(stale, "half a sa");
@@ -110,6 +114,23 @@ TEST_F(SaveFileTest, RemoveDeletesWhenThereIsAFileAndIsQuietWhenNot) {
     EXPECT_FALSE(SaveTestFolder::exists(path));
     std::filesystem::create_directories(path + "/inside");
     EXPECT_THROW(SaveFile::Remove(path), SaveFileError) << "a folder with content stays";
+}
+
+// Each change to the folder reaches the storage flush hook (the web build's copy to the
+// browser); a failed write or a remove of nothing does not.
+TEST_F(SaveFileTest, WritesAndRemovesThatChangeTheFolderRunTheStorageFlushHook) {
+    int flushes = 0;
+    engine::PersistentStorage::setFlushHook([&] { ++flushes; });
+    SaveFile::WriteAtomically(path, newBytes);
+    EXPECT_EQ(flushes, 1);
+    SaveFile::Remove(path);
+    EXPECT_EQ(flushes, 2);
+    SaveFile::Remove(path);
+    EXPECT_EQ(flushes, 2) << "nothing was there to remove";
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_THROW(SaveFile::WriteAtomically(path, newBytes), SaveFileError);
+    EXPECT_EQ(flushes, 2) << "a failed write";
+    engine::PersistentStorage::setFlushHook(nullptr);
 }
 
 TEST_F(SaveFileTest, KeepAsideNumbersCopiesAndReusesOneWithTheSameBytes) {

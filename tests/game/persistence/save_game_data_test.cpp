@@ -18,6 +18,7 @@
 #include "game/persistence/save_data.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
 #include "support/file_permissions.hpp"
+#include "support/web_skips.hpp"
 
 using Games::Data::CipherError;
 using Games::Data::DataEncoder;
@@ -249,6 +250,7 @@ TEST_F(SaveGameDataTest, AFileThatCannotBeReadIsNeitherReplacedNorDeletedUntilIt
 }
 
 TEST_F(SaveGameDataTest, AnUnreadableFileWithNoRoomForItsCopyIsNotReplacedUntilThereIs) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file size limit");
     const std::string bytes(300, '#'); // not Base64
     SaveTestFolder::write(folder.savePath(), bytes);
     {
@@ -268,6 +270,7 @@ TEST_F(SaveGameDataTest, AnUnreadableFileWithNoRoomForItsCopyIsNotReplacedUntilT
 // Two copies of the game on one folder (the program refuses that, but the store must not
 // depend on it): every load in between finds one of the two records whole.
 TEST_F(SaveGameDataTest, TwoStoresSavingAtOnceInTwoProcessesLeaveAReadableFileEveryTime) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("second process");
     constexpr int rounds = 200;
     const SaveData mine = record(false, {1, 2, 3, 4, 5});
     const SaveData theirs = record(true, {9.5f, 8.5f, 7.5f, 6.5f, 5.5f, 4.5f, 3.5f, 2.5f});
