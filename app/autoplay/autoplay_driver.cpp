@@ -136,8 +136,7 @@ bool Driver::answer(const Step& step) {
     const auto& options = quiz->generatedOptions;
     // The buttons are open when every one of them would take a tap.
     for (const auto& option : options)
-        if (!option || events_.probe(*rectOf(option->optionButton)) !=
-                           engine::TapResult::Clicked) {
+        if (!option || events_.probe(*rectOf(option->optionButton)) != engine::TapResult::Clicked) {
             readySince_ = -1;
             waitFor("the answer buttons to open");
             return false;
@@ -208,9 +207,9 @@ bool Driver::quit(const Step& step) {
 
 bool Driver::home() {
     const auto now = currentScreen();
-    const bool onResult = now && (*now == ScreenName::QuizWonResultScreen ||
-                                  *now == ScreenName::QuizLoseResultScreen ||
-                                  *now == ScreenName::LeaderboardScreen);
+    const bool onResult =
+        now && (*now == ScreenName::QuizWonResultScreen ||
+                *now == ScreenName::QuizLoseResultScreen || *now == ScreenName::LeaderboardScreen);
     if (!onResult) {
         waitFor("a result screen or the leaderboard");
         return false;
@@ -258,8 +257,8 @@ void Driver::printLeaderboard() {
             auto* cell = row.getComponent<Games::UI::LeaderboardCellView>();
             if (!cell || row.destroyPending())
                 continue;
-            line += (first ? "" : "|") + textOf(cell->categoryNameText) + "=" +
-                    textOf(cell->timeText);
+            line +=
+                (first ? "" : "|") + textOf(cell->categoryNameText) + "=" + textOf(cell->timeText);
             first = false;
         }
     out_ << line << std::endl;
@@ -314,19 +313,20 @@ void Driver::watchResults() {
     if (name == lastScreen_)
         return;
     lastScreen_ = name;
-    if (!screen || (*screen != ScreenName::QuizWonResultScreen &&
-                    *screen != ScreenName::QuizLoseResultScreen))
+    if (!screen ||
+        (*screen != ScreenName::QuizWonResultScreen && *screen != ScreenName::QuizLoseResultScreen))
         return;
     const auto& quiz = QuestionVisualManager::Instance;
     if (!quiz)
         return;
     const std::string category(engine::enumTable<Games::Pennantia::QuizCategoryType>().nameOf(
         static_cast<std::int64_t>(quiz->currentCategoryType)));
-    out_ << "quiz category=" << category << " score=" << twoDigits(quiz->correctAnswerCount)
-         << "/" << twoDigits(quiz->TotalQuestions());
+    out_ << "quiz category=" << category << " score=" << twoDigits(quiz->correctAnswerCount) << "/"
+         << twoDigits(quiz->TotalQuestions());
     if (*screen == ScreenName::QuizWonResultScreen) {
         auto* won = screenOf<Games::UI::QuizWonResultScreen>(*screen);
-        const bool best = won && won->newBestTimeText && won->newBestTimeText->object().activeSelf();
+        const bool best =
+            won && won->newBestTimeText && won->newBestTimeText->object().activeSelf();
         out_ << " time=" << (won ? textOf(won->timeTakenText) : std::string("?"))
              << " result=won best=" << (best ? "new" : "kept");
     } else {

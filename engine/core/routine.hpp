@@ -33,6 +33,18 @@ struct WaitState {
     std::uint64_t stamp = 0; // scheduler phase in which it suspended
 };
 
+namespace detail {
+// What the awaiters' await_suspend return: a handle to transfer to where the compiler has
+// symmetric transfer; otherwise they resume by plain calls (coroutine.hpp decides).
+#if PENNANTIA_SYMMETRIC_TRANSFER
+using FinalSuspend = coro::coroutine_handle<>;
+using SubSuspend = coro::coroutine_handle<>;
+#else
+using FinalSuspend = void;
+using SubSuspend = bool;
+#endif
+} // namespace detail
+
 class Routine {
 public:
     struct promise_type;
@@ -48,27 +60,13 @@ public:
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
-#if !PENNANTIA_SYMMETRIC_TRANSFER
-        bool firstStep = false; // resumed from inside the parent's SubAwaiter::await_suspend
-#endif
+        // Without symmetric transfer: resumed from inside the parent's SubAwaiter::await_suspend.
+        bool firstStep = false;
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-#if PENNANTIA_SYMMETRIC_TRANSFER
-            coro::coroutine_handle<> await_suspend(Handle h) noexcept {
-                if (h.promise().parent)
-                    return h.promise().parent;
-                return coro::noop_coroutine();
-            }
-#else
-            void await_suspend(Handle h) noexcept {
-                // A routine that ends in its first step hands back by returning false from the
-                // parent's await_suspend; later the parent is resumed from here. Nothing of
-                // this frame is touched after: the parent may destroy it.
-                Handle parent = h.promise().parent;
-                if (parent && !h.promise().firstStep)
-                    parent.resume();
-            }
-#endif
+            /// The parent to resume (symmetric transfer), or nothing (the parent is resumed
+            /// here unless this ended in its first step).
+            detail::FinalSuspend await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -117,23 +115,9 @@ private:
 struct Routine::SubAwaiter {
     Routine sub;
     bool await_ready() const noexcept { return !sub.h_ || sub.h_.done(); }
-#if PENNANTIA_SYMMETRIC_TRANSFER
-    coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
-        sub.h_.promise().parent = parent;
-        sub.h_.promise().scheduler = parent.promise().scheduler;
-        parent.promise().child = sub.h_;
-        return sub.h_;
-    }
-#else
-    bool await_suspend(Handle parent) noexcept {
-        sub.h_.promise().parent = parent;
-        parent.promise().child = sub.h_;
-        sub.h_.promise().firstStep = true;
-        sub.h_.resume();
-        sub.h_.promise().firstStep = false;
-        return !sub.h_.done(); // ended at once: the parent goes on without suspending
-    }
-#endif
+    /// With symmetric transfer, hands over to the sub-routine; without it, runs its first step
+    /// here and says whether the parent suspends (not when the sub-routine ended at once).
+    detail::SubSuspend await_suspend(Handle parent) noexcept;
     void await_resume() {
         if (!sub.h_)
             return;
@@ -151,6 +135,35 @@ inline const std::string& Routine::name() const {
 
 inline Routine::SubAwaiter Routine::operator co_await() && {
     return SubAwaiter{std::move(*this)};
+}
+
+inline detail::FinalSuspend Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+#if PENNANTIA_SYMMETRIC_TRANSFER
+    if (h.promise().parent)
+        return h.promise().parent;
+    return coro::noop_coroutine();
+#else
+    // A routine that ends in its first step hands back by returning false from the parent's
+    // await_suspend; later the parent is resumed from here. Nothing of this frame is touched
+    // after: the parent may destroy it.
+    Handle parent = h.promise().parent;
+    if (parent && !h.promise().firstStep)
+        parent.resume();
+#endif
+}
+
+inline detail::SubSuspend Routine::SubAwaiter::await_suspend(Handle parent) noexcept {
+    sub.h_.promise().parent = parent;
+    sub.h_.promise().scheduler = parent.promise().scheduler;
+    parent.promise().child = sub.h_;
+#if PENNANTIA_SYMMETRIC_TRANSFER
+    return sub.h_;
+#else
+    sub.h_.promise().firstStep = true;
+    sub.h_.resume();
+    sub.h_.promise().firstStep = false;
+    return !sub.h_.done();
+#endif
 }
 
 namespace detail {

@@ -56,7 +56,7 @@ const std::regex
 
 TEST_F(WholeGame, AllRightWinsAndTheTimeIsOnTheLeaderboardAfterARestart) {
     const Played first = play("start FirstBase\nanswers RRRRRRRRRR\nexpect QuizWonResultScreen\n"
-                           "home\nleaderboard\n");
+                              "home\nleaderboard\n");
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_EQ(first.lines.size(), 2u) << first.out;
     std::smatch won;
@@ -77,7 +77,7 @@ TEST_F(WholeGame, AllRightWinsAndTheTimeIsOnTheLeaderboardAfterARestart) {
 
 TEST_F(WholeGame, OneWrongAnswerLosesAfterAllTenQuestionsAndRecordsNothing) {
     const Played run = play("start SecondBase\nanswers RRRRWRRRRR\nexpect QuizLoseResultScreen\n"
-                         "home\nleaderboard\n");
+                            "home\nleaderboard\n");
     ASSERT_EQ(run.code, 0) << run.out;
     ASSERT_EQ(run.lines.size(), 2u) << run.out;
     EXPECT_EQ(run.lines[0], "quiz category=SecondBase score=09/10 result=lost");
@@ -87,8 +87,8 @@ TEST_F(WholeGame, OneWrongAnswerLosesAfterAllTenQuestionsAndRecordsNothing) {
 
 TEST_F(WholeGame, AQuitDuringAVerdictEndsAtTheMenuAndTheNextQuizPlaysWhole) {
     const Played run = play("start ThirdBase\nanswer right\nquit yes\nexpect MainMenuScreen\n"
-                         "wait 15\nexpect MainMenuScreen\n"
-                         "start ThirdBase\nanswers RRRRRRRRRR\nexpect QuizWonResultScreen\n");
+                            "wait 15\nexpect MainMenuScreen\n"
+                            "start ThirdBase\nanswers RRRRRRRRRR\nexpect QuizWonResultScreen\n");
     ASSERT_EQ(run.code, 0) << run.out;
     ASSERT_EQ(run.lines.size(), 1u) << "the quit quiz finishes nothing: " << run.out;
     EXPECT_EQ(run.lines[0].rfind("quiz category=ThirdBase score=10/10 ", 0), 0u) << run.out;
@@ -96,14 +96,15 @@ TEST_F(WholeGame, AQuitDuringAVerdictEndsAtTheMenuAndTheNextQuizPlaysWhole) {
 
 TEST_F(WholeGame, EscapeClosesTheQuitPopupAndTheQuizGoesOn) {
     const Played run = play("start ShortStop\nquit escape\nquit no\nanswers RRRRRRRRRR\n"
-                         "expect QuizWonResultScreen\n");
+                            "expect QuizWonResultScreen\n");
     ASSERT_EQ(run.code, 0) << run.out;
     ASSERT_EQ(run.lines.size(), 1u) << run.out;
     EXPECT_EQ(run.lines[0].rfind("quiz category=ShortStop score=10/10 ", 0), 0u) << run.out;
 }
 
 TEST_F(WholeGame, AMiscellaneousQuizAnswersEachQuestionOnItsOwnButtons) {
-    const Played run = play("start Miscellaneous\nanswers RRRRRRRRRR\nexpect QuizWonResultScreen\n");
+    const Played run =
+        play("start Miscellaneous\nanswers RRRRRRRRRR\nexpect QuizWonResultScreen\n");
     ASSERT_EQ(run.code, 0) << run.out;
     ASSERT_EQ(run.lines.size(), 1u) << run.out;
     EXPECT_EQ(run.lines[0].rfind("quiz category=Miscellaneous score=10/10 ", 0), 0u)
