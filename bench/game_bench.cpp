@@ -3,6 +3,7 @@
 // null back-end, and the whole frame drawn by the offscreen software back-end).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +128,45 @@ void BM_FrameDuringPlayDrawn(benchmark::State& state) {
     frameDuringPlay(state, Display::Offscreen);
 }
 BENCHMARK(BM_FrameDuringPlayDrawn)->Unit(benchmark::kMicrosecond);
+
+// The slowest drawn frame (offscreen, 1080 x 1920) among the main menu's first frames and
+// among the first question's first 3 s: a sprite rasterised at its first draw, or any other
+// first-use work left to those frames, shows here as a hitch above the steady frame.
+double slowestFrameMs(Host& host, int frames) {
+    double slowest = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        host.frame();
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - begin;
+        slowest = std::max(slowest, took.count());
+    }
+    return slowest;
+}
+
+void slowestFirstFrames(benchmark::State& state, Display display) {
+    for (auto _ : state) {
+        Game game(display);
+        if (!Game::onMenu()) {
+            state.SkipWithError("the main menu did not open");
+            return;
+        }
+        state.counters["menu_ms"] = slowestFrameMs(*game.host, 30);
+        QuestionVisualManager::Instance->SetCategoryData(
+            Games::Pennantia::QuizCategoryType::FirstBase);
+        ViewController::Instance->ChangeView(ScreenName::QuizScreen);
+        state.counters["question_ms"] = slowestFrameMs(*game.host, 150);
+        state.counters["steady_ms"] = slowestFrameMs(*game.host, 1);
+    }
+}
+void BM_SlowestFirstFramesDrawn(benchmark::State& state) {
+    slowestFirstFrames(state, Display::Offscreen);
+}
+BENCHMARK(BM_SlowestFirstFramesDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_SlowestFirstFramesCpu(benchmark::State& state) {
+    slowestFirstFrames(state, Display::Null);
+}
+BENCHMARK(BM_SlowestFirstFramesCpu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Boot scene to the main menu's first frame on the manual clock (the 5 s of specified waits
 // pass as frames, not as sleep): scene parsing, building, the first frames of every screen.

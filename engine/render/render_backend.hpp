@@ -29,6 +29,11 @@ public:
     virtual void draw(const DrawList& list) = 0;
     /// Ends the frame: shows it (window) and lets caches drop what went unused.
     virtual void present() = 0;
+    /// Makes ready, without drawing, what drawing these commands will need (their sprites
+    /// rasterised at the sizes they draw them at) and keeps it for the back-end's life, so
+    /// that the first frame showing them does not pay for it: pictures of a scene that is
+    /// about to appear. Nothing to do for a back-end that keeps no pictures.
+    virtual void prepare(const DrawList& list) { (void)list; }
 
     /// The output size in pixels.
     virtual PixelSize size() const = 0;

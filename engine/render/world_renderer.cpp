@@ -37,6 +37,11 @@ void WorldRenderer::drawSprite(const Camera& camera, const SpriteRenderer& sprit
     list.add(std::move(c));
 }
 
+void WorldRenderer::drawTree(const Camera& camera, const Object& root, DrawList& list) {
+    for (const SpriteRenderer* sprite : root.getComponentsInChildren<SpriteRenderer>(true))
+        drawSprite(camera, *sprite, list);
+}
+
 void WorldRenderer::contribute(DrawList& list) {
     const std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty())

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Camera;
+class Object;
 class SpriteRenderer;
 
 class WorldRenderer : public DrawContributor {
@@ -17,6 +18,10 @@ public:
 
     /// Appends the sprite as camera shows it (whether or not it is on screen).
     static void drawSprite(const Camera& camera, const SpriteRenderer& sprite, DrawList& list);
+    /// Appends every sprite of root's tree as camera shows it, active or not, on screen or
+    /// not, in tree order: what RenderBackend::prepare needs for a tree that is yet to appear
+    /// (a template's, or a hidden part of the scene).
+    static void drawTree(const Camera& camera, const Object& root, DrawList& list);
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/data/type_registry.hpp"
 #include "game/quiz/ball.hpp"
 #include "game/quiz/bat.hpp"
+#include "game/quiz/question_scene_preparer.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
@@ -24,6 +25,7 @@ void RegisterQuizTypes() {
     TypeRegistry::registerComponent<Bat>("Bat");
     TypeRegistry::registerComponent<TestScript>("TestScript");
     TypeRegistry::registerComponent<ResultMark>("ResultMark");
+    TypeRegistry::registerComponent<QuestionScenePreparer>("QuestionScenePreparer");
 
     TypeRegistry::registerOperation<Ball>("Ball", "SetMoveTime", [](Ball& b, const Arguments& a) {
         b.SetMoveTime(a.at(0).asFloat());

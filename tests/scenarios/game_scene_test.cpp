@@ -1,6 +1,7 @@
 // The shipped boot and game scenes, as the program opens them: the boot scene loads the game
 // scene behind its bar, and the game scene comes up with every screen and popup registered,
-// the splash first, the music looping, and nothing in the log but plain lines.
+// the splash first, the music looping, and nothing in the log but plain lines; the pictures of
+// the question scenes are ready before the first question.
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
@@ -8,7 +9,11 @@
 #include "engine/core/settings.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_manager.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sdl/offscreen_backend.hpp"
+#include "engine/render/world_renderer.hpp"
 #include "game/quiz/audio_manager.hpp"
+#include "game/quiz/question_visual_manager.hpp"
 #include "game/register_game_types.hpp"
 #include "game/ui/view_controller.hpp"
 #include "support/host/test_host.hpp"
@@ -24,7 +29,7 @@ struct GameStart {
     std::vector<std::string> previousBuild = engine::SceneManager::buildList();
     testing_support::TestHost run;
 
-    GameStart() {
+    explicit GameStart(engine::HostOptions options = {}) : run(options) {
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
         Games::RegisterGameTypes();
@@ -79,6 +84,41 @@ TEST(GameScene, TheBootSceneOpensItAndEveryViewIsRegisteredWithoutAnError) {
     g.run.step(100);
     EXPECT_EQ(controller.CurrentView().tryGet(),
               controller.GetScreen<Games::UI::Screen>(ScreenName::MainMenuScreen));
+    EXPECT_EQ(g.run.log.count(engine::LogLevel::Error), 0) << g.run.log.text();
+}
+
+// The first question draws its scene from pictures made while the splash showed: drawing the
+// live scene through the play camera (its viewport kept on the play area by then) rasterises
+// nothing, where without them the field alone costs a long first frame.
+TEST(GameScene, TheQuestionScenesPicturesAreReadyBeforeTheFirstQuestion) {
+    engine::HostOptions options;
+    options.display = engine::Display::Offscreen;
+    options.size = {540, 960};
+    options.drawEveryFrame = false; // only what the test draws, quickly
+    GameStart g(options);
+    for (int frames = 0; frames < 1000 && !g.inGame(); ++frames)
+        g.run.step();
+    ASSERT_TRUE(g.inGame()) << g.run.log.text();
+    g.run.step(300); // the splash, then the main menu
+    auto& sprites = g.run.host.offscreen()->sprites();
+    const auto preparedTextures = sprites.textureCount();
+
+    auto& quiz = Games::Pennantia::QuestionVisualManager::Instance.get();
+    quiz.SetCategoryData(Games::Pennantia::QuizCategoryType::ShortStop);
+    ViewController::Instance->ChangeView(ScreenName::QuizScreen);
+    g.run.step(60); // the screen is in and the question's scene made
+    const auto& player = quiz.CurrentVisualPlayer();
+    ASSERT_TRUE(player) << g.run.log.text();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    const auto rasters = sprites.rasterisations();
+    engine::DrawList list;
+    engine::WorldRenderer::drawTree(*camera, player->object(), list);
+    ASSERT_GT(list.commands().size(), 10u);
+    g.run.host.backend().draw(list);
+    EXPECT_EQ(sprites.rasterisations(), rasters);
+    EXPECT_GT(preparedTextures, 10u);
     EXPECT_EQ(g.run.log.count(engine::LogLevel::Error), 0) << g.run.log.text();
 }
 

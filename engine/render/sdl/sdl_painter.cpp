@@ -200,6 +200,31 @@ void SdlPainter::drawRect(const RectCommand& c) {
     fillPolygon(c.rect, c.cornerRadius, c.rotation, pivotOf(c.pivot, c.rect), c.color);
 }
 
+const SpriteCache::Texture* SdlPainter::spriteFor(const SpriteCommand& c, bool keep) {
+    float w = 0, h = 0;
+    if (c.border.isZero()) {
+        // The whole picture at the size its drawn part asks for.
+        w = c.rect.width / std::max(c.uv.width, 1e-4f);
+        h = c.rect.height / std::max(c.uv.height, 1e-4f);
+    } else {
+        // Nine-slice: sprite units map to borderScale pixels, whatever the drawn size.
+        const std::optional<Vec2> natural = sprites_.naturalSize(c.path);
+        if (!natural)
+            return nullptr;
+        const float scale = c.borderScale > 0 ? c.borderScale : 1;
+        w = natural->x * scale;
+        h = natural->y * scale;
+    }
+    return keep ? sprites_.keep(c.path, w, h) : sprites_.get(c.path, w, h);
+}
+
+void SdlPainter::prepare(const DrawList& list) {
+    for (const DrawCommand& command : list.commands())
+        if (const auto* c = std::get_if<SpriteCommand>(&command);
+            c && !c->rect.empty() && drawable(*c, c->rect))
+            spriteFor(*c, true);
+}
+
 void SdlPainter::drawSprite(const SpriteCommand& c) {
     if (c.tint.a <= 0 || c.rect.empty())
         return;
@@ -209,8 +234,7 @@ void SdlPainter::drawSprite(const SpriteCommand& c) {
     };
 
     if (c.border.isZero()) {
-        const float uw = std::max(c.uv.width, 1e-4f), uh = std::max(c.uv.height, 1e-4f);
-        const SpriteCache::Texture* t = sprites_.get(c.path, c.rect.width / uw, c.rect.height / uh);
+        const SpriteCache::Texture* t = spriteFor(c, false);
         if (!t) {
             placeholder();
             return;
@@ -232,8 +256,7 @@ void SdlPainter::drawSprite(const SpriteCommand& c) {
     // corners at that size and stretch the edges and middle.
     const std::optional<Vec2> natural = sprites_.naturalSize(c.path);
     const float scale = c.borderScale > 0 ? c.borderScale : 1;
-    const SpriteCache::Texture* t =
-        natural ? sprites_.get(c.path, natural->x * scale, natural->y * scale) : nullptr;
+    const SpriteCache::Texture* t = natural ? spriteFor(c, false) : nullptr;
     if (!t) {
         placeholder();
         return;

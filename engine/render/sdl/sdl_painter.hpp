@@ -30,6 +30,9 @@ public:
     SdlPainter(SDL_Renderer* renderer, TtfFonts& fonts, TextLayouter& layouter);
 
     void draw(const DrawList& list);
+    /// Rasterises the list's sprites at the sizes it draws them and keeps them (see
+    /// RenderBackend::prepare); draws nothing.
+    void prepare(const DrawList& list);
     /// Lets the caches count a frame and drop what went unused.
     void endFrame();
 
@@ -41,6 +44,8 @@ public:
 private:
     void drawRect(const RectCommand& c);
     void drawSprite(const SpriteCommand& c);
+    /// The texture a sprite command draws from; keep holds it in the cache for good.
+    const SpriteCache::Texture* spriteFor(const SpriteCommand& c, bool keep);
     void drawText(const TextCommand& c);
     void pushClip(const Rect& rect);
     void popClip();

@@ -39,6 +39,10 @@ void SdlRendererBackend::draw(const DrawList& list) {
     painter_->draw(list);
 }
 
+void SdlRendererBackend::prepare(const DrawList& list) {
+    painter_->prepare(list);
+}
+
 void SdlRendererBackend::finishFrame() {
     painter_->endFrame();
     layouter_.endFrame();

@@ -19,6 +19,7 @@ public:
 
     void beginFrame(Color clear) override;
     void draw(const DrawList& list) override;
+    void prepare(const DrawList& list) override;
     /// Reads the renderer's pixels back and writes them (see RenderBackend).
     bool saveScreenshot(const std::string& path) override;
     TextLayouter& textLayouter() override { return layouter_; }

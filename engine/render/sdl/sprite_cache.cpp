@@ -115,13 +115,13 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
     return true;
 }
 
-const SpriteCache::Texture* SpriteCache::store(const std::string& key, SDL_Texture* texture) {
+SpriteCache::Entry* SpriteCache::store(const std::string& key, SDL_Texture* texture) {
     Entry entry;
     entry.texture.texture = texture;
     SDL_QueryTexture(texture, nullptr, nullptr, &entry.texture.width, &entry.texture.height);
     entry.lastUsed = frame_;
     auto [it, inserted] = textures_.insert_or_assign(key, entry);
-    return &it->second.texture;
+    return &it->second;
 }
 
 std::optional<Vec2> SpriteCache::naturalSize(const std::string& path) {
@@ -133,6 +133,21 @@ std::optional<Vec2> SpriteCache::naturalSize(const std::string& path) {
 
 const SpriteCache::Texture* SpriteCache::get(const std::string& path, float pixelWidth,
                                              float pixelHeight) {
+    Entry* e = entry(path, pixelWidth, pixelHeight);
+    return e ? &e->texture : nullptr;
+}
+
+const SpriteCache::Texture* SpriteCache::keep(const std::string& path, float pixelWidth,
+                                              float pixelHeight) {
+    Entry* e = entry(path, pixelWidth, pixelHeight);
+    if (!e)
+        return nullptr;
+    e->kept = true;
+    return &e->texture;
+}
+
+SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth,
+                                       float pixelHeight) {
     Source& s = source(path);
     if (s.failed)
         return nullptr;
@@ -152,7 +167,7 @@ const SpriteCache::Texture* SpriteCache::get(const std::string& path, float pixe
     const std::string key = sizeKey(path, w, h);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
-        return &it->second.texture;
+        return &it->second;
     }
     if (w == 0) {
         // The natural-size texture was evicted: decode again.
@@ -161,7 +176,7 @@ const SpriteCache::Texture* SpriteCache::get(const std::string& path, float pixe
         if (again.failed)
             return nullptr;
         auto it = textures_.find(key);
-        return it == textures_.end() ? nullptr : &it->second.texture;
+        return it == textures_.end() ? nullptr : &it->second;
     }
 
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
@@ -184,7 +199,8 @@ const SpriteCache::Texture* SpriteCache::get(const std::string& path, float pixe
 void SpriteCache::endFrame() {
     ++frame_;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(kKeepFrames)) {
+        if (!it->second.kept &&
+            frame_ - it->second.lastUsed > static_cast<std::uint64_t>(kKeepFrames)) {
             SDL_DestroyTexture(it->second.texture.texture);
             it = textures_.erase(it);
         } else {

@@ -2,7 +2,8 @@
 // Sprite textures for one SDL renderer. An SVG is rasterised by SDL_image at the size it is
 // drawn, rounded up to a size step (at most 1/8 of the size, so a sprite that grows a little
 // each frame of a tween is rasterised a few times, not every frame); each (path, raster size)
-// is kept while it is drawn and dropped after kKeepFrames frames unused. A PNG (or any other
+// is kept while it is drawn and dropped after kKeepFrames frames unused, unless it was asked
+// for through keep(), which holds it for the cache's life. A PNG (or any other
 // format SDL_image reads) is loaded once at its own size and scaled when drawn.
 //
 // A file that is missing or cannot be read logs one warning per path and get() returns
@@ -34,6 +35,9 @@ public:
     /// The picture at path for drawing the whole of it over about pixelWidth x pixelHeight
     /// pixels; nullptr when it cannot be loaded.
     const Texture* get(const std::string& path, float pixelWidth, float pixelHeight);
+    /// get(), and the texture stays however long it goes undrawn: for pictures made ready
+    /// before they are first needed.
+    const Texture* keep(const std::string& path, float pixelWidth, float pixelHeight);
     /// The natural size in the picture's own units (SVG user units, image pixels).
     std::optional<Vec2> naturalSize(const std::string& path);
     /// Counts a frame and drops textures unused for kKeepFrames frames.
@@ -62,11 +66,13 @@ private:
     struct Entry {
         Texture texture;
         std::uint64_t lastUsed = 0;
+        bool kept = false;
     };
 
+    Entry* entry(const std::string& path, float pixelWidth, float pixelHeight);
     Source& source(const std::string& path);
     bool loadSource(const std::string& path, Source& source);
-    const Texture* store(const std::string& key, SDL_Texture* texture);
+    Entry* store(const std::string& key, SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Source> sources_;

@@ -250,6 +250,32 @@ TEST_F(OffscreenTest, UnusedTexturesAreDroppedAfterAWhile) {
     EXPECT_TRUE(near(backend.pixel(20, 20), kRed8));
 }
 
+TEST_F(OffscreenTest, PreparedSpritesAreReadyWithoutDrawingAndStay) {
+    DrawList ahead;
+    ahead.add(sprite("red_square.svg", {0, 0, 40, 40}));
+    SpriteCommand framed = sprite("frame.svg", {60, 60, 100, 50}); // nine-slice: its own size
+    framed.border = {10, 10, 10, 10};
+    framed.borderScale = 2;
+    ahead.add(framed);
+    SpriteCommand hidden = sprite("halves.svg", {0, 0, 40, 20}); // faded out still counts
+    hidden.tint = {1, 1, 1, 0};
+    ahead.add(hidden);
+    backend.prepare(ahead);
+    const auto rasters = backend.sprites().rasterisations();
+    EXPECT_EQ(backend.sprites().textureCount(), 3u);
+
+    // Nothing was drawn, and long after, the first frame drawing them makes nothing new.
+    frame();
+    EXPECT_TRUE(near(backend.pixel(20, 20), kWhite8));
+    for (int i = 0; i <= sdl::SpriteCache::kKeepFrames; ++i)
+        frame();
+    EXPECT_EQ(backend.sprites().textureCount(), 3u);
+    list = ahead;
+    frame();
+    EXPECT_TRUE(near(backend.pixel(20, 20), kRed8));
+    EXPECT_EQ(backend.sprites().rasterisations(), rasters);
+}
+
 TEST_F(OffscreenTest, DrawsTextInsideItsMeasuredBox) {
     TextStyle style;
     style.fontSize = 32;
