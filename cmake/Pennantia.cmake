@@ -24,9 +24,13 @@ endfunction()
 # match for the header to be used).
 function(pennantia_test_compile_options target)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    # _REENTRANT: SDL's pkg-config flags define it for the programs that link SDL, and a macro
+    # defined on one side only makes the compiler skip the shared header; defined everywhere,
+    # every test program uses it (glibc gives the macro no meaning of its own any more).
     target_compile_definitions(${target} PRIVATE
         PENNANTIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        PENNANTIA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+        PENNANTIA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
+        _REENTRANT)
     if(CMAKE_BUILD_TYPE MATCHES "Release|RelWithDebInfo")
         target_compile_options(${target} PRIVATE -O1)
     endif()

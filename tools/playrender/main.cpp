@@ -45,6 +45,7 @@ struct Shooter {
     engine::RenderSystem& render;
     std::string dir;
     float step;
+    int unsaved = 0; // pictures that could not be written (the back-end logged why)
 
     /// Steps frames until done() says so (or 30 s), saving a picture every `step` seconds.
     template <class Done> void run(const std::string& name, Done done) {
@@ -61,7 +62,8 @@ struct Shooter {
     void save(const std::string& name, int shot) {
         char file[64];
         std::snprintf(file, sizeof file, "%s_%02d.png", name.c_str(), shot);
-        render.saveScreenshot(dir + "/" + file);
+        if (!render.saveScreenshot(dir + "/" + file))
+            ++unsaved;
     }
 };
 
@@ -157,6 +159,11 @@ int main(int argc, char** argv) {
         }
         scene.destroy();
         runtime.steps(1);
+    }
+    if (shooter.unsaved > 0) {
+        std::fprintf(stderr, "playrender: %d pictures could not be written to %s\n",
+                     shooter.unsaved, out.c_str());
+        return 1;
     }
     return 0;
 }
