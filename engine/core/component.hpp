@@ -1,6 +1,11 @@
 #pragma once
 // Components: behaviour attached to an object. The engine calls the hooks below in this order
 // (see Runtime for the whole frame):
+//   preload      once, for a component of a scene file, while the scene is loaded and before
+//                it goes live (no awake yet, the scene not running): slow work that makes
+//                things ready, such as pictures, so that it counts in the loading instead of
+//                stalling the scene's first frames; in the background load it is a slice of
+//                its own
 //   awake        once, when the object is first active in a live scene (after all of a loaded
 //                scene's or cloned template's fields are set)
 //   onEnable     after awake, and whenever the component becomes active and enabled again
@@ -73,6 +78,7 @@ public:
     const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
     // -- Hooks (empty by default)
+    virtual void preload() {}
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}

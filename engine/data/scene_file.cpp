@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/core/detail/object_access.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/data/detail/staged_scene_load.hpp"
@@ -308,6 +309,14 @@ std::string sceneNameOf(const std::string& source) {
 }
 } // namespace
 
+namespace {
+/// Every component's preload hook, in tree order, inside the failure boundary.
+void preloadAll(Scene& scene) {
+    for (Component* c : scene.container().getComponentsInChildren<Component>(true))
+        guardedHook(*c, "preload", [c] { c->preload(); });
+}
+} // namespace
+
 std::unique_ptr<Scene> loadSceneFromText(const std::string& text, const std::string& source) {
     const Json doc = detail::parseJson(text, source);
     const Json& objects = objectsOf(doc, source);
@@ -317,6 +326,7 @@ std::unique_ptr<Scene> loadSceneFromText(const std::string& text, const std::str
     ctx.top = &scene->container();
     buildChildren(objects, scene->container(), ctx, "objects");
     readPendingFields(ctx);
+    preloadAll(*scene);
     return scene;
 }
 
@@ -363,7 +373,7 @@ namespace detail {
 
 struct StagedSceneLoad::State {
     std::string path;
-    int stage = 0; // 0 read and parse, 1 build objects, 2 read fields, 3 done
+    int stage = 0; // 0 read and parse, 1 build objects, 2 read fields, 3 preload, 4 done
     Json doc;
     const Json* objects = nullptr;
     std::size_t nextObject = 0;
@@ -408,8 +418,12 @@ bool StagedSceneLoad::step() {
         s.nextField = std::min(end, s.ctx.pending.size());
         if (s.nextField >= s.ctx.pending.size())
             s.stage = 3;
-        return s.stage == 3;
+        return false;
     }
+    case 3:
+        preloadAll(*s.scene);
+        s.stage = 4;
+        return true;
     default:
         return true;
     }
@@ -425,9 +439,11 @@ float StagedSceneLoad::fraction() const {
                                                  : static_cast<float>(s.nextObject) /
                                                        static_cast<float>(s.objects->size()));
     case 2:
-        return 0.6f + 0.4f * (s.ctx.pending.empty() ? 1.0f
+        return 0.6f + 0.3f * (s.ctx.pending.empty() ? 1.0f
                                                     : static_cast<float>(s.nextField) /
                                                           static_cast<float>(s.ctx.pending.size()));
+    case 3:
+        return 0.6f + 0.3f; // where reading the fields ended, to the bit
     default:
         return 1;
     }

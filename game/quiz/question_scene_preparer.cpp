@@ -10,7 +10,7 @@
 
 namespace Games::Pennantia {
 
-void QuestionScenePreparer::start() {
+void QuestionScenePreparer::preload() {
     Prepare();
 }
 
@@ -19,8 +19,8 @@ int QuestionScenePreparer::Prepare() {
     engine::RenderSystem* render = engine::RenderSystem::find();
     if (!camera || !render || !questionsData)
         return 0;
-    // The viewport follows its frame from the camera's own update on; the sizes wanted here
-    // are those of that frame.
+    // The viewport follows its frame from the camera's own update on, once the scene runs; the
+    // sizes wanted here are those of that frame.
     if (auto* viewport = getComponent<engine::CameraViewport>())
         viewport->apply();
     engine::DrawList list;

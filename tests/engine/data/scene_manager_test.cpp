@@ -1,4 +1,5 @@
-// Background scene loading: progress, held activation, the switch, and a bad build index.
+// Background scene loading: progress, held activation, the switch, a bad build index, and the
+// preload hook that runs before a loaded scene goes live.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,17 @@ namespace {
 
 struct Woken : Component {
     static inline int awakes = 0;
+    static inline int preloads = 0;
+    static inline int awakesBeforePreload = 0; // awakes seen by any preload
+    void preload() override {
+        ++preloads;
+        awakesBeforePreload += awakes;
+    }
     void awake() override { ++awakes; }
+};
+
+struct FailsToPreload : Component {
+    void preload() override { throw std::runtime_error("no pictures today"); }
 };
 
 class SceneManagerTest : public ::testing::Test {
@@ -31,6 +42,7 @@ protected:
         oldData = Application::dataPath();
         Application::setDataPath(dir.string());
         TypeRegistry::registerComponent<Woken>("Woken");
+        TypeRegistry::registerComponent<FailsToPreload>("FailsToPreload");
         std::ofstream f(dir / "scenes/Game.json");
         f << R"({"objects": [)";
         for (int i = 0; i < 30; ++i)
@@ -41,6 +53,8 @@ protected:
         SceneManager::setBuildList({"scenes/Boot.json", "scenes/Game.json"});
         SceneManager::install(rt.runtime);
         Woken::awakes = 0;
+        Woken::preloads = 0;
+        Woken::awakesBeforePreload = 0;
     }
     void TearDown() override {
         SceneManager::uninstall(rt.runtime);
@@ -71,12 +85,31 @@ TEST_F(SceneManagerTest, LoadsOverSeveralFramesHoldsAtNinetyPercentThenSwitches)
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(rt.scene().name(), "Empty");
     EXPECT_EQ(Woken::awakes, 0) << "nothing wakes before activation";
+    EXPECT_EQ(Woken::preloads, 30) << "every component is preloaded while the load is held";
     op->allowSceneActivation = true;
     rt.step();
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(rt.scene().name(), "Game");
     EXPECT_EQ(Woken::awakes, 30);
+    EXPECT_EQ(Woken::preloads, 30) << "once each";
+}
+
+TEST_F(SceneManagerTest, PreloadRunsBeforeTheSceneGoesLiveAndAFailureIsLoggedNotFatal) {
+    {
+        std::ofstream f(dir / "scenes/Boot.json");
+        f << R"({"objects": [{"name": "Broken", "components": [{"type": "FailsToPreload"}]},
+                             {"name": "Fine", "components": [{"type": "Woken"}]}]})";
+    }
+    SceneManager::loadScene(0); // the synchronous load preloads too
+    rt.step();
+    EXPECT_EQ(rt.scene().name(), "Boot");
+    EXPECT_EQ(Woken::preloads, 1);
+    EXPECT_EQ(Woken::awakes, 1);
+    EXPECT_EQ(Woken::awakesBeforePreload, 0);
+    EXPECT_TRUE(rt.log.contains("FailsToPreload.preload on 'Broken' failed: no pictures today"))
+        << rt.log.text();
+    EXPECT_NE(rt.scene().find("Broken"), nullptr) << "the failing object is still loaded";
 }
 
 TEST_F(SceneManagerTest, BadIndexGivesNoOperationAndAMissingFileIsReported) {
