@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 #include "engine/core/application.hpp"
 #include "engine/core/object.hpp"
@@ -17,6 +18,7 @@
 #include "engine/widgets/canvas.hpp"
 #include "game/register_game_types.hpp"
 #include "game/ui/view_controller.hpp"
+#include "support/case_name.hpp"
 #include "support/host/test_host.hpp"
 
 namespace {
@@ -75,9 +77,10 @@ struct Shot {
         ASSERT_TRUE(run.host.render().saveScreenshot(folder + "/" + name + ".png"));
         if (const char* keep = std::getenv("PENNANTIA_SCREENSHOT_DIR")) {
             std::filesystem::create_directories(keep);
-            run.host.render().saveScreenshot(std::string(keep) + "/" + name + "_" +
-                                             std::to_string(size.width) + "x" +
-                                             std::to_string(size.height) + ".png");
+            const std::string kept = std::string(keep) + "/" + name + "_" +
+                                     std::to_string(size.width) + "x" +
+                                     std::to_string(size.height) + ".png";
+            EXPECT_TRUE(run.host.render().saveScreenshot(kept)) << "cannot keep " << kept;
         }
         const auto fit = engine::CanvasFit::compute(
             {static_cast<float>(size.width), static_cast<float>(size.height)}, {1080, 1920});
@@ -94,10 +97,20 @@ struct Shot {
     }
 };
 
-class MenuLooks : public ::testing::TestWithParam<engine::PixelSize> {};
+/// A window size to draw the menu side at.
+struct Screen {
+    const char* what;
+    engine::PixelSize size;
+};
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Screen& c, std::ostream* os) {
+    *os << c.what << " " << c.size.width << " x " << c.size.height;
+}
+
+class MenuLooks : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(MenuLooks, EachScreenPaintsWhatItShouldWhereItShould) {
-    Shot s(GetParam());
+    Shot s(GetParam().size);
     ASSERT_EQ(ViewController::Instance->CurrentView()->object().name(), "MainMenuScreen");
     s.check("menu", {{"the top bar", 540, 20, kNavy},
                      {"the page", 40, 700, kChalk},
@@ -125,7 +138,10 @@ TEST_P(MenuLooks, EachScreenPaintsWhatItShouldWhereItShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuLooks,
-                         ::testing::Values(engine::PixelSize{1080, 1920},
-                                           engine::PixelSize{1440, 1920}));
+                         ::testing::Values(Screen{"phone", {1080, 1920}},
+                                           Screen{"tablet", {1440, 1920}}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return testing_support::caseName(info.param.what);
+                         });
 
 } // namespace

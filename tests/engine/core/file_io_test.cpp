@@ -87,8 +87,9 @@ TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
             EXPECT_NE(message.find("'" + at(c.name) + "'"), std::string::npos) << message;
             EXPECT_NE(message.find(c.cause), std::string::npos) << message;
         }
-        if (c.name != "missing")
+        if (c.name != "missing") {
             EXPECT_THROW(readFileIfPresent(at(c.name)), FileError);
+        }
     }
 }
 

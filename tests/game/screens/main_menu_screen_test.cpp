@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/core/application.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "game/quiz/question_visual_manager.hpp"
+#include "support/case_name.hpp"
 #include "support/screens_world.hpp"
 
 namespace {
@@ -64,6 +68,15 @@ struct StoredSwitches {
     int musicAfter, sfxAfter;
     bool loggedMusic, loggedSfx;
 };
+/// "music none effects 7": what the store holds before the first frame.
+std::string describe(const StoredSwitches& c) {
+    const auto value = [](int v) { return v == kAbsent ? std::string("none") : std::to_string(v); };
+    return "music " + value(c.music) + " effects " + value(c.sfx);
+}
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const StoredSwitches& c, std::ostream* os) {
+    *os << describe(c);
+}
 
 class MainMenuStoredSwitches : public ::testing::TestWithParam<StoredSwitches> {};
 
@@ -95,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, MainMenuStoredSwitches,
                              StoredSwitches{0, kAbsent, false, true, 0, kAbsent, true, false},
                              StoredSwitches{1, 1, true, true, 1, 1, true, true},
                              // Only 1 counts as on; the off state is stored back.
-                             StoredSwitches{kAbsent, 7, true, false, kAbsent, 0, false, true}));
+                             StoredSwitches{kAbsent, 7, true, false, kAbsent, 0, false, true}),
+                         [](const ::testing::TestParamInfo<StoredSwitches>& info) {
+                             return testing_support::caseName(describe(info.param));
+                         });
 
 TEST(MainMenu, TheVersionLabelAndATransparentDimmingLayerOnTheFirstFrame) {
     MenuWorld w;
@@ -115,6 +131,10 @@ struct Flip {
     const char* key;
     std::size_t clicks;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Flip& f, std::ostream* os) {
+    *os << f.what;
+}
 
 class MainMenuSwitchFlips : public ::testing::TestWithParam<Flip> {};
 
@@ -140,12 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Flip{"music off", kMusic, false, "BGVolume", "Music", 1},
                       Flip{"music on", kMusic, true, "BGVolume", "Music", 1},
                       Flip{"effects off", kEffects, false, "SFXVolume", "SFX", 0},
-                      Flip{"effects on", kEffects, true, "SFXVolume", "SFX", 1}));
+                      Flip{"effects on", kEffects, true, "SFXVolume", "SFX", 1}),
+    [](const ::testing::TestParamInfo<Flip>& info) {
+        return testing_support::caseName(info.param.what);
+    });
 
 struct Category {
     const char* toggle;
     QuizCategoryType type;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Category& c, std::ostream* os) {
+    *os << c.toggle;
+}
 
 class MainMenuCategories : public ::testing::TestWithParam<Category> {};
 
@@ -184,13 +211,14 @@ TEST_P(MainMenuCategories, StartTheirQuizHalfASecondOfRealTimeAfterOneClick) {
     EXPECT_EQ(w.current(), "LeaderboardScreen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MainMenuCategories,
-                         ::testing::Values(Category{"FirstBase", QuizCategoryType::FirstBase},
-                                           Category{"SecondBase", QuizCategoryType::SecondBase},
-                                           Category{"ThirdBase", QuizCategoryType::ThirdBase},
-                                           Category{"ShortStop", QuizCategoryType::ShortStop},
-                                           Category{"Miscellaneous",
-                                                    QuizCategoryType::Miscellaneous}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainMenuCategories,
+    ::testing::Values(Category{"FirstBase", QuizCategoryType::FirstBase},
+                      Category{"SecondBase", QuizCategoryType::SecondBase},
+                      Category{"ThirdBase", QuizCategoryType::ThirdBase},
+                      Category{"ShortStop", QuizCategoryType::ShortStop},
+                      Category{"Miscellaneous", QuizCategoryType::Miscellaneous}),
+    [](const ::testing::TestParamInfo<Category>& info) { return std::string(info.param.toggle); });
 
 TEST(MainMenu, ACategoryHandlerWithNoToggleOnOnlyClicks) {
     MenuWorld w;

@@ -1,6 +1,8 @@
 // The quit popup over a running quiz (yes, no, Escape) and the settings popup.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/input.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/screens/quit_pop_up.hpp"
@@ -24,6 +26,21 @@ struct Close {
     bool quizRunsOn;
     const char* screenAfter;
 };
+const char* answerName(Answer a) {
+    switch (a) {
+    case Answer::Yes:
+        return "Yes";
+    case Answer::No:
+        return "No";
+    case Answer::Escape:
+        return "Escape";
+    }
+    return "Unknown";
+}
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Close& c, std::ostream* os) {
+    *os << answerName(c.answer);
+}
 
 class QuitPopUpCloses : public ::testing::TestWithParam<Close> {};
 
@@ -62,7 +79,10 @@ TEST_P(QuitPopUpCloses, EndsTheQuizOnlyOnYes) {
 INSTANTIATE_TEST_SUITE_P(Rows, QuitPopUpCloses,
                          ::testing::Values(Close{Answer::Yes, 1, false, "MainMenuScreen"},
                                            Close{Answer::No, 1, true, "QuizScreen"},
-                                           Close{Answer::Escape, 0, true, "QuizScreen"}));
+                                           Close{Answer::Escape, 0, true, "QuizScreen"}),
+                         [](const ::testing::TestParamInfo<Close>& info) {
+                             return std::string(answerName(info.param.answer));
+                         });
 
 TEST(QuitPopUp, YesThenANewQuizStartsFromItsFirstQuestion) {
     ScreensWorld w;

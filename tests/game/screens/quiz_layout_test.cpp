@@ -10,6 +10,7 @@
 
 #include "engine/render/rect.hpp"
 #include "game/screens/support/screen_world.hpp"
+#include "support/case_name.hpp"
 
 namespace screens_test {
 namespace {
@@ -73,8 +74,9 @@ TEST_P(QuizLayoutTest, TheAnswerGridFitsWithoutOverlapAndNothingCoversIt) {
         buttons.push_back(r);
     }
     // Two columns: the first two buttons side by side.
-    if (count >= 2)
+    if (count >= 2) {
         EXPECT_EQ(buttons[0].y, buttons[1].y);
+    }
     // Question text above the grid, inside the question area.
     const engine::Rect question =
         canvasRect(find("Content/Safe/QuestionArea/QuestionPanel/QuestionText"));
@@ -105,7 +107,11 @@ TEST_P(QuizLayoutTest, TheAnswerGridFitsWithoutOverlapAndNothingCoversIt) {
         EXPECT_GE(canvasRect(find(path)).height, 132) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(OptionCounts, QuizLayoutTest, ::testing::Values(2, 3, 6, 8));
+INSTANTIATE_TEST_SUITE_P(OptionCounts, QuizLayoutTest, ::testing::Values(2, 3, 6, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return testing_support::caseName(std::to_string(info.param) +
+                                                              " options");
+                         });
 
 } // namespace
 } // namespace screens_test

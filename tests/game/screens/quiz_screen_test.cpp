@@ -4,6 +4,7 @@
 // moment of the question cycle.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -239,10 +240,11 @@ TEST_F(QuizScreenTest, AMiscellaneousQuizBuildsEachQuestionsOwnButtons) {
         for (std::size_t i = 0; i < w.options().size(); ++i)
             EXPECT_EQ(w.options()[i]->CurrentOptionIndex(), static_cast<int>(i));
         ASSERT_EQ(w.tapOption(w.rightIndex()), TapResult::Clicked);
-        if (n < w.quiz().TotalQuestions())
+        if (n < w.quiz().TotalQuestions()) {
             ASSERT_TRUE(w.stepUntil(
                 [&] { return s.questionNumberText->text == "QUESTION " + std::to_string(n + 1); },
                 frames(4), "the next question"));
+        }
     }
     EXPECT_TRUE(w.stepUntil([&] { return w.current() == ScreenName::QuizWonResultScreen; },
                             frames(4), "the won screen"));
@@ -257,6 +259,10 @@ struct QuitCase {
     const char* name;
     QuitAt at;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QuitTest : public QuizScreenTest, public ::testing::WithParamInterface<QuitCase> {
 protected:
@@ -277,8 +283,9 @@ protected:
             ASSERT_TRUE(w.stepUntil([&] { return w.quizScreen().fadeQueAnimate->toPosition.x < 0; },
                                     frames(3), "the panel moving out"));
             w.step(frames(0.2));
-            if (n < answers)
+            if (n < answers) {
                 ASSERT_TRUE(w.waitForAnswers());
+            }
         }
     }
 };

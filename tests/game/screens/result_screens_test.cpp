@@ -3,6 +3,7 @@
 // review list and untouched best times; the home buttons; and the "00" score text.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/object.hpp"
@@ -121,6 +122,10 @@ struct BestCase {
     bool label;
     float after; // the stored best afterwards
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const BestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WonBestTest : public ResultScreensTest, public ::testing::WithParamInterface<BestCase> {};
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "engine/core/errors.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/scene_manager.hpp"
+#include "support/case_name.hpp"
 #include "support/host/test_host.hpp"
 #include "support/screens_world.hpp"
 #include "support/test_runtime.hpp"
@@ -82,8 +84,9 @@ TEST(BootLoader, ShowsRealProgressThenFillsTheBarOverTheDelayBeforeActivating) {
         boot.rt.step();
         ++delayFrames;
         ASSERT_FALSE(boot.inGame());
-        if (delayFrames == 75)
+        if (delayFrames == 75) {
             EXPECT_NEAR(boot.bar(), 0.9f + 0.1f * 1.5f / 3.0f, 0.001f);
+        }
     }
     EXPECT_NEAR(delayFrames * 0.02f, 3.0f, 0.021f);
     EXPECT_EQ(boot.bar(), 1.0f) << "a value above 1 is shown as exactly 1";
@@ -112,6 +115,10 @@ struct Failure {
     std::string text; // empty: no file at all
     const char* logged;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Failure& f, std::ostream* os) {
+    *os << f.what;
+}
 
 class BootLoaderFailures : public ::testing::TestWithParam<Failure> {};
 
@@ -129,8 +136,9 @@ TEST_P(BootLoaderFailures, ShowOneReadableLineInsteadOfWaitingForEver) {
     EXPECT_EQ(line, SplashScreenScene::LoadFailedLine(path));
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_GE(log.count(engine::LogLevel::Error, f.logged), 1) << log.text();
-    if (f.inBuild)
+    if (f.inBuild) {
         EXPECT_GE(log.count(engine::LogLevel::Error, path), 1) << "the log names the file";
+    }
     EXPECT_LT(boot.bar(), 0.9f);
     EXPECT_FALSE(boot.inGame());
 }
@@ -141,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The log says where the text stops making sense.
                       Failure{"a broken file", true, "{ \"objects\": [ { \"name\": }\n",
                               "line 1, column 26"},
-                      Failure{"no scene in the build", false, "", "build at index 1"}));
+                      Failure{"no scene in the build", false, "", "build at index 1"}),
+    [](const ::testing::TestParamInfo<Failure>& info) {
+        return testing_support::caseName(info.param.what);
+    });
 
 } // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/core/time.hpp"
+#include "support/case_name.hpp"
 #include "support/screens_world.hpp"
 
 namespace {
@@ -14,6 +18,10 @@ using screens_test::ScreensWorld;
 struct Scale {
     float timeScale;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Scale& s, std::ostream* os) {
+    *os << "time scale " << s.timeScale;
+}
 
 class SplashWait : public ::testing::TestWithParam<Scale> {};
 
@@ -31,6 +39,10 @@ TEST_P(SplashWait, ChangesToTheMainMenuTwoSecondsOfGameTimeAfterTheShow) {
     engine::Time::setTimeScale(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SplashWait, ::testing::Values(Scale{1}, Scale{0.5f}, Scale{2}));
+INSTANTIATE_TEST_SUITE_P(Rows, SplashWait, ::testing::Values(Scale{1}, Scale{0.5f}, Scale{2}),
+                         [](const ::testing::TestParamInfo<Scale>& info) {
+                             return testing_support::caseName(
+                                 "scale " + std::to_string(info.param.timeScale).substr(0, 4));
+                         });
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "engine/core/errors.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/scene_manager.hpp"
 #include "game/utilities/utility.hpp"
+#include "support/case_name.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
@@ -53,6 +55,10 @@ struct Start {
     bool byName;
     bool withCallback;
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Start& s, std::ostream* os) {
+    *os << s.what;
+}
 
 class LoadSceneAsyncLoads : public ::testing::TestWithParam<Start> {};
 
@@ -89,7 +95,10 @@ TEST_P(LoadSceneAsyncLoads, CompletesOnceTheSceneIsInAfterTellingTheProgress) {
 INSTANTIATE_TEST_SUITE_P(Rows, LoadSceneAsyncLoads,
                          ::testing::Values(Start{"by index", false, true},
                                            Start{"by name", true, true},
-                                           Start{"without a callback", false, false}));
+                                           Start{"without a callback", false, false}),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return testing_support::caseName(info.param.what);
+                         });
 
 struct Fault {
     const char* what;
@@ -98,6 +107,10 @@ struct Fault {
     const char* message; // part of the fault's message
     bool atOnce;         // faulted inside the call
 };
+/// Printed by GoogleTest as the case, not as a byte dump.
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.what;
+}
 
 class LoadSceneAsyncFaults : public ::testing::TestWithParam<Fault> {};
 
@@ -125,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, LoadSceneAsyncFaults,
     ::testing::Values(Fault{"an index outside the build", 7, "", "build index 7", true},
                       Fault{"a name not in the build", -1, "Nowhere", "Nowhere", true},
-                      Fault{"a file that is not JSON", 2, "", "Broken.json", false}));
+                      Fault{"a file that is not JSON", 2, "", "Broken.json", false}),
+    [](const ::testing::TestParamInfo<Fault>& info) {
+        return testing_support::caseName(info.param.what);
+    });
 
 struct Waiter : engine::Component {};
 
