@@ -3,7 +3,8 @@
 // the touch screen reaches the program as a pointer down and up at the tapped place, starts the
 // sound and clicks the button there, the data folder is still there after a reload, and a whole
 // quiz played by taps (the page's ?autoplay= script) reaches the won screen with a best time
-// that the leaderboard still shows after a reload.
+// that the leaderboard still shows after a reload; a second tab waits while the game is open
+// in another.
 // PENNANTIA_WEB_URL is the served build (tests/web/run.sh serves it); Chromium is the one on
 // PATH, or CHROMIUM.
 import { test, before, after } from "node:test";
@@ -234,4 +235,21 @@ test("a quiz won by taps shows the won screen, and its best time is on the leade
   await open(page, ["leaderboard"]);
   const board = await playScript(page, 120);
   assert.match(board.output, new RegExp("^leaderboard First Base=" + time + "\\|", "m"), board.output);
+});
+
+test("a second tab waits while the game is open in another, and starts once that one closes", async () => {
+  const second = await context.newPage();
+  second.on("pageerror", (e) => console.log("page error: " + e.message));
+  await second.goto(url, { waitUntil: "load" });
+  await second.waitForFunction(() => document.getElementById("status").textContent.startsWith("waiting:"),
+                               null, { timeout: 20000 });
+  assert.match(await second.evaluate(() => document.getElementById("what").textContent),
+               /open in another tab/);
+  assert.equal(await second.evaluate(() => window.pennantiaTimes.firstFrame), undefined,
+               "the second copy does not start while the first is open");
+  await page.close();
+  await second.waitForFunction(() => window.pennantiaTimes && window.pennantiaTimes.firstFrame,
+                               null, { timeout: 30000 });
+  assert.equal((await status(second)).storage, "loaded");
+  page = second;
 });
