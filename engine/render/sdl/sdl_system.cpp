@@ -35,10 +35,9 @@ bool displayAvailable() {
     if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
         return false;
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // Left started when it works: connecting to the display is most of what opening a window
+    // costs, and the window opened next would connect a second time.
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 double monotonicSeconds() {

@@ -12,7 +12,8 @@ std::string programFolder();
 /// The per-user folder for saves, settings and the log (made when missing), without a
 /// trailing '/'; empty when the platform has none.
 std::string preferenceFolder(const std::string& organisation, const std::string& application);
-/// Whether a window can be opened: a display is configured and SDL's video starts.
+/// Whether a window can be opened: a display is configured and SDL's video starts. When it
+/// does, it stays started for the window to come (shutdown() ends it).
 bool displayAvailable();
 
 /// Seconds on a monotonic clock with an arbitrary origin.
