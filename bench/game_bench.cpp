@@ -65,7 +65,8 @@ struct Game {
     std::string folder = tempFolder();
     std::unique_ptr<Host> host;
 
-    explicit Game(Display display) {
+    /// Up to the main menu unless told to stop after opening the boot scene.
+    explicit Game(Display display, bool toMenu = true) {
         Log::setEcho(false);
         Application::setDataPath(PENNANTIA_CONTENT_DIR);
         (void)Application::setPersistentDataPath(folder);
@@ -77,7 +78,7 @@ struct Game {
         host = std::make_unique<Host>(o);
         SceneManager::setBuildList({app::kBootScene, app::kGameScene});
         SceneManager::loadScene(0);
-        for (int i = 0; i < 2000 && !onMenu(); ++i)
+        for (int i = 0; toMenu && i < 2000 && !onMenu(); ++i)
             host->frame();
     }
     ~Game() {
@@ -129,9 +130,10 @@ void BM_FrameDuringPlayDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDuringPlayDrawn)->Unit(benchmark::kMicrosecond);
 
-// The slowest drawn frame (offscreen, 1080 x 1920) among the main menu's first frames and
-// among the first question's first 3 s: a sprite rasterised at its first draw, or any other
-// first-use work left to those frames, shows here as a hitch above the steady frame.
+// The slowest drawn frame (offscreen, 1080 x 1920) while the boot scene loads the game scene,
+// among the main menu's first frames and among the first question's first 3 s: a sprite
+// rasterised at its first draw, or any other first-use work left to those frames, shows here
+// as a hitch above the steady frame.
 double slowestFrameMs(Host& host, int frames) {
     double slowest = 0;
     for (int i = 0; i < frames; ++i) {
@@ -146,7 +148,11 @@ double slowestFrameMs(Host& host, int frames) {
 
 void slowestFirstFrames(benchmark::State& state, Display display) {
     for (auto _ : state) {
-        Game game(display);
+        Game game(display, false);
+        double loading = 0; // the boot scene's frames, the game scene's load among them
+        for (int i = 0; i < 2000 && !Game::onMenu(); ++i)
+            loading = std::max(loading, slowestFrameMs(*game.host, 1));
+        state.counters["loading_ms"] = loading;
         if (!Game::onMenu()) {
             state.SkipWithError("the main menu did not open");
             return;
