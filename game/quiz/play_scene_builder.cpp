@@ -42,6 +42,9 @@ constexpr float kPitchSpeed = 125 * kPace;
 constexpr float kReaction = 0.12f; // from contact to a fielder's first step
 constexpr float kRelease = 0.22f;  // from taking the ball to letting a throw go
 constexpr float kHoldAtEnd = 1.4f; // seconds the last mark is shown before the scene ends
+// A runner beaten to his bag by the ball still runs into the tag or the force there (the mark
+// then stands at the bag, where the out is made) when he arrives at most this long after it.
+constexpr float kLongestRunIntoOut = 2.5f;
 
 float RunnerSpeed(const std::string& speed) {
     if (speed == "Slow")
@@ -855,8 +858,8 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
                 arrive = tOut + 0.18f;
             else if (arrive > tOut + 0.18f)
                 arrive = std::max(tOut + 0.18f, t0 + length / (speed * 1.35f));
-            if (arrive > tOut + 1.0f) {
-                // Out by a distance: he pulls up.
+            if (arrive > tOut + kLongestRunIntoOut) {
+                // Out by so far that running on would keep the scene waiting: he pulls up.
                 m.Run(t0, path, speed);
                 m.CutAt(tOut + 0.6f);
                 mark(tOut + 0.1f, "OUT", true, a, tOut + 0.6f);

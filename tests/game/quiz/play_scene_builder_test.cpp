@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +40,10 @@ class GeneratedScene : public ::testing::Test {
 protected:
     void SetUp() override { Games::RegisterGameTypes(); }
 
-    /// Plays the introduction, then (when answer >= 0) that answer, on a fresh copy.
-    Watched Play(const engine::Template& t, int answer) {
+    /// Plays the introduction, then (when answer >= 0) that answer, on a fresh copy; atEnd sees
+    /// the scene as it stands at the end.
+    Watched Play(const engine::Template& t, int answer,
+                 const std::function<void(engine::Object&)>& atEnd = {}) {
         engine::Object& scene = engine::instantiate(t, engine::Vec3{});
         auto* player = scene.getComponent<QuestionVisualPlayer>();
         auto* ball = scene.find("Ball")->getComponent<engine::SpriteRenderer>();
@@ -66,6 +69,8 @@ protected:
         }
         for (auto* mark : scene.getComponentsInChildren<ResultMark>(false))
             ++w.marks[mark->label->text];
+        if (atEnd)
+            atEnd(scene);
         scene.destroy();
         rt.step();
         return w;
@@ -192,6 +197,27 @@ TEST_F(GeneratedScene, TheIntroductionStopsJustBeforeTheFielderHasTheBall) {
             legAtStart = legAtStart || (e.operation == "MoveBall" && e.time == 0);
         EXPECT_TRUE(legAtStart) << answer->timeline.path();
     }
+}
+
+TEST_F(GeneratedScene, ARunnerBeatenByFarStillRunsIntoTheTagAtTheBag) {
+    // A single to right and the batter tries for second: the throw beats him by more than a
+    // second, and the out is still made at second, where his mark stands.
+    const auto play = Read(R"({"player": "Shortstop", "outs": 1,
+        "batter": {"speed": "Average", "runsTo": "Second"},
+        "hit": {"kind": "GroundBall", "location": "RightField", "fielder": "RightFielder"},
+        "outcomes": [{"action": "Cover", "base": "Second", "correct": true, "outsMade": 1}]})");
+    auto t = PlaySceneBuilder::Build(play, "plays/test/beaten");
+    const Watched w = Play(*t, 0, [](engine::Object& scene) {
+        // On the field's plane: the bags and the runners stand at different depths.
+        const auto at = [&](const char* path) {
+            const engine::Vec3 p = scene.find(path)->transform().position();
+            return engine::Vec2{p.x, p.y};
+        };
+        const float path = (at("SecondBase") - at("FirstBase")).length();
+        EXPECT_LT((at("Runners/Batter") - at("SecondBase")).length(), path * 0.2f)
+            << "he is out at the bag";
+    });
+    EXPECT_EQ(w.marks.count("OUT"), 1u);
 }
 
 TEST_F(GeneratedScene, APlayWithoutOutcomesIsRefused) {
