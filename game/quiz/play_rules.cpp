@@ -171,8 +171,12 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
         if (named >= 0)
             add({named, 0, false, false});
     }
-    // Then the batter at first (the back end of a double play) ...
-    if (!res.caught && inPlay && Target(play, 0) >= 1)
+    // Then the batter at first (the back end of a double play), unless the ball went to the
+    // outfield and he runs on past first: on a hit he has first long before any throw ...
+    const auto spot = Data::FindFieldSpot(play.hit.location);
+    const bool batterPastFirst =
+        spot && spot->area == "Outfield" && !res.caught && Target(play, 0) >= 2;
+    if (!res.caught && inPlay && Target(play, 0) >= 1 && !batterPastFirst)
         add({0, 1, true, false});
     // ... runners doubled off after a catch ...
     if (res.caught)
@@ -181,7 +185,7 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
                 add({b, b, false, false});
     // ... other forced runners, lead first, then anyone else where he heads.
     for (auto it = everyone.rbegin(); it != everyone.rend(); ++it)
-        if (forcedTo(*it) > 0)
+        if (forcedTo(*it) > 0 && !(*it == 0 && batterPastFirst))
             add({*it, forcedTo(*it), true, false});
     // ... a runner caught off the base the throw goes to, then anyone else where he heads.
     if (!air && base > 0 && base <= 3 && RunnerOn(play, base))
@@ -190,32 +194,54 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
         add({*it, std::max(Target(play, *it), 1), false, false});
 
     const std::size_t wanted = static_cast<std::size_t>(std::max(o.outsMade, 0));
-    for (std::size_t i = 0; i < candidates.size() && res.outs.size() < wanted; ++i) {
-        Out out = candidates[i];
-        // Putting out a runner behind him (the batter first of all) takes his force away: he
-        // is out only by a tag.
-        for (const Out& earlier : res.outs)
-            if (earlier.who < out.who)
-                out.force = false;
-        res.outs.push_back(out);
-    }
-    res.missingOuts = static_cast<int>(wanted - res.outs.size());
-
-    // Runs: the lead runners who are not out, those running home first.
-    std::vector<Start> scorers;
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto it = everyone.rbegin(); it != everyone.rend(); ++it) {
-            const Start who = *it;
-            if (res.IsOut(who) || std::find(scorers.begin(), scorers.end(), who) != scorers.end())
-                continue;
-            const bool headsHome = Target(play, who) == 4;
-            if ((pass == 0) == headsHome)
-                scorers.push_back(who);
-        }
     const std::size_t runs = static_cast<std::size_t>(std::max(o.runsScored, 0));
-    for (std::size_t i = 0; i < scorers.size() && res.scorers.size() < runs; ++i)
-        res.scorers.push_back(scorers[i]);
-    res.missingRuns = static_cast<int>(runs - res.scorers.size());
+    const auto headsHome = [&](Start who) { return Target(play, who) == 4; };
+    // The outs in the order above, then the runs: the lead runners who are not out, those
+    // running home first. Sparing the runners who head home (when they are not forced) leaves
+    // them to make the outcome's runs.
+    const auto choose = [&](bool spareHomeBound) {
+        res.outs.clear();
+        res.scorers.clear();
+        for (std::size_t i = 0; i < candidates.size() && res.outs.size() < wanted; ++i) {
+            Out out = candidates[i];
+            if (spareHomeBound && headsHome(out.who) && !out.force)
+                continue;
+            // Putting out a runner behind him (the batter first of all) takes his force away:
+            // he is out only by a tag.
+            for (const Out& earlier : res.outs)
+                if (earlier.who < out.who)
+                    out.force = false;
+            res.outs.push_back(out);
+        }
+        res.missingOuts = static_cast<int>(wanted - res.outs.size());
+        std::vector<Start> scorers;
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto it = everyone.rbegin(); it != everyone.rend(); ++it) {
+                const Start who = *it;
+                if (res.IsOut(who) ||
+                    std::find(scorers.begin(), scorers.end(), who) != scorers.end())
+                    continue;
+                if ((pass == 0) == headsHome(who))
+                    scorers.push_back(who);
+            }
+        for (std::size_t i = 0; i < scorers.size() && res.scorers.size() < runs; ++i)
+            res.scorers.push_back(scorers[i]);
+        res.missingRuns = static_cast<int>(runs - res.scorers.size());
+    };
+    choose(false);
+    // A run made by a runner who was not heading home while one who was is put out reads the
+    // outcome backwards (the cut-off that lets the lead run score to get the trailing runner):
+    // put out the others instead when they can make the outs.
+    const bool runByTrailer = std::any_of(res.scorers.begin(), res.scorers.end(),
+                                          [&](Start who) { return !headsHome(who); });
+    const bool leadOut = std::any_of(res.outs.begin(), res.outs.end(),
+                                     [&](const Out& out) { return headsHome(out.who); });
+    if (runByTrailer && leadOut) {
+        const Resolution before = res;
+        choose(true);
+        if (res.missingOuts > before.missingOuts || res.missingRuns > before.missingRuns)
+            res = before;
+    }
     return res;
 }
 

@@ -104,6 +104,23 @@ TEST(PlayRules, RunsGoToTheLeadRunnersWhoAreNotOut) {
     EXPECT_EQ(r.missingRuns, 0);
 }
 
+TEST(PlayRules, ACutOffThatLetsTheLeadRunScoreGetsTheTrailingBatterWhereHeHeads) {
+    // A single to left: the runner from second scores on the throw home, the batter tries for
+    // second behind it. One out and one run: the batter at second, not the runner at home (and
+    // not the batter at first, which he passed long before any throw).
+    auto p = Play("ThirdBaseman", 1, {{"Second", "Fast", "OnContact", "Home"}},
+                  {"LineDrive", "LeftField", "Routine", "LeftFielder"},
+                  {Outcome("CutOff", "Home", "LeftFielder", 1, 1)});
+    p.batter.runsTo = "Second";
+    const auto r = Resolve(p, p.outcomes[0]);
+    ASSERT_EQ(r.outs.size(), 1u);
+    EXPECT_EQ(r.outs[0].who, 0);
+    EXPECT_EQ(r.outs[0].base, 2);
+    ASSERT_EQ(r.scorers.size(), 1u);
+    EXPECT_EQ(r.scorers[0], 2);
+    EXPECT_EQ(r.missingOuts + r.missingRuns, 0);
+}
+
 TEST(PlayRules, ABallLeftToATeammateIsHisCatch) {
     auto p =
         Play("FirstBaseman", 1, {kOnFirst}, {"PopUp", "FirstBaseFoul", "Routine", "FirstBaseman"},
