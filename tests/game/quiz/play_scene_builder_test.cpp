@@ -1,6 +1,7 @@
 // The scenes generated from plays: each one plays its introduction and every answer to an
 // end, the ball flies, and each answer closes on result marks that agree with its outcome's
-// outs and runs. Checked on a table of small plays and on every question of the shipped bank.
+// outs and runs, with every runner put out at a bag standing at it. Checked on a table of
+// small plays and on every question of the shipped bank.
 #include "game/quiz/play_scene_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/data/json.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "game/quiz/play_rules.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
 #include "game/quiz/result_mark.hpp"
@@ -76,7 +78,33 @@ protected:
         return w;
     }
 
-    /// Every answer of play ends, its ball flies, and its marks agree with the outcome.
+    /// A runner put out at a bag ends at it (the out is made there), unless he is out on the
+    /// appeal of the base he left early, wherever he stands.
+    static void CheckOutsAtTheirBags(engine::Object& scene, const PlayDescription& play,
+                                     const PlayRules::Resolution& res, const std::string& where) {
+        static const char* runners[] = {"Runners/Batter", "Runners/First", "Runners/Second",
+                                        "Runners/Third"};
+        static const char* bags[] = {"", "FirstBase", "SecondBase", "ThirdBase", "HomePlate"};
+        const auto at = [&](const char* path) {
+            const engine::Vec3 p = scene.find(path)->transform().position();
+            return engine::Vec2{p.x, p.y}; // on the field's plane: figures stand at other depths
+        };
+        const float basePath = (at("SecondBase") - at("FirstBase")).length();
+        for (const auto& out : res.outs) {
+            if (out.base <= 0 || out.onCatch)
+                continue;
+            const auto* r = out.who > 0 ? PlayRules::RunnerAt(play, out.who) : nullptr;
+            if (r && r->start == "LeftEarly" && out.base == out.who)
+                continue;
+            const float off = (at(runners[out.who]) - at(bags[out.base])).length();
+            EXPECT_LT(off, basePath * 0.25f)
+                << where << ": " << runners[out.who] << " is out at " << bags[out.base]
+                << " but ends " << off / basePath << " of a base path from it";
+        }
+    }
+
+    /// Every answer of play ends, its ball flies, its marks agree with the outcome, and each
+    /// runner put out at a bag ends at it.
     void CheckAgreement(const PlayDescription& play, const std::string& name) {
         auto t = PlaySceneBuilder::Build(play, "plays/test/" + name);
         const Watched intro = Play(*t, -1);
@@ -86,7 +114,9 @@ protected:
             const PlayOutcome& o = play.outcomes[i];
             const std::string where =
                 name + " answer " + std::to_string(i) + " (" + o.action + " " + o.base + ")";
-            const Watched w = Play(*t, static_cast<int>(i));
+            const Watched w = Play(*t, static_cast<int>(i), [&](engine::Object& scene) {
+                CheckOutsAtTheirBags(scene, play, PlayRules::Resolve(play, o), where);
+            });
             ASSERT_GT(w.frames, 0) << where << ": never ends";
             EXPECT_EQ(w.marks.count("OUT") ? w.marks.at("OUT") : 0, o.outsMade) << where;
             EXPECT_EQ(w.marks.count("RUN SCORES") ? w.marks.at("RUN SCORES") : 0, o.runsScored)
@@ -152,6 +182,12 @@ TEST_F(GeneratedScene, EveryAnswerEndsOnMarksThatAgreeWithItsOutcome) {
             "outcomes": [
               {"action": "Catch", "correct": true},
               {"action": "LetGo", "fielder": "Shortstop"}]})"},
+        {"beaten_by_far_to_second", R"({"player": "Shortstop", "outs": 1,
+            "batter": {"runsTo": "Second"},
+            "hit": {"kind": "GroundBall", "location": "RightField", "fielder": "RightFielder"},
+            "outcomes": [
+              {"action": "Cover", "base": "Second", "correct": true, "outsMade": 1},
+              {"action": "Cover", "base": "Third"}]})"},
         {"run_scores_on_the_grounder", R"({"player": "SecondBaseman", "outs": 0,
             "runners": [{"base": "Third", "start": "OnContact", "runsTo": "Home"},
                         {"base": "First", "start": "Delayed", "runsTo": "Second"}],
@@ -197,27 +233,6 @@ TEST_F(GeneratedScene, TheIntroductionStopsJustBeforeTheFielderHasTheBall) {
             legAtStart = legAtStart || (e.operation == "MoveBall" && e.time == 0);
         EXPECT_TRUE(legAtStart) << answer->timeline.path();
     }
-}
-
-TEST_F(GeneratedScene, ARunnerBeatenByFarStillRunsIntoTheTagAtTheBag) {
-    // A single to right and the batter tries for second: the throw beats him by more than a
-    // second, and the out is still made at second, where his mark stands.
-    const auto play = Read(R"({"player": "Shortstop", "outs": 1,
-        "batter": {"speed": "Average", "runsTo": "Second"},
-        "hit": {"kind": "GroundBall", "location": "RightField", "fielder": "RightFielder"},
-        "outcomes": [{"action": "Cover", "base": "Second", "correct": true, "outsMade": 1}]})");
-    auto t = PlaySceneBuilder::Build(play, "plays/test/beaten");
-    const Watched w = Play(*t, 0, [](engine::Object& scene) {
-        // On the field's plane: the bags and the runners stand at different depths.
-        const auto at = [&](const char* path) {
-            const engine::Vec3 p = scene.find(path)->transform().position();
-            return engine::Vec2{p.x, p.y};
-        };
-        const float path = (at("SecondBase") - at("FirstBase")).length();
-        EXPECT_LT((at("Runners/Batter") - at("SecondBase")).length(), path * 0.2f)
-            << "he is out at the bag";
-    });
-    EXPECT_EQ(w.marks.count("OUT"), 1u);
 }
 
 TEST_F(GeneratedScene, APlayWithoutOutcomesIsRefused) {
