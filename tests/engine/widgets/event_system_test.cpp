@@ -389,6 +389,15 @@ struct TapScene {
         w.image(img.object(), "Icon", {0, 0}, {60, 60}); // a child graphic over the centre
     }
     RectTransform& playRect() { return *play->getComponent<RectTransform>(); }
+    /// A popup canvas above the menu whose dimming overlay covers the whole screen and counts
+    /// its own clicks.
+    Canvas& coverWithOverlay(int& overlayClicks) {
+        Canvas& popup = w.canvas("Popup", 1);
+        Image& overlay = w.image(popup.object(), "Overlay", {0, 0}, {0, 0}, {0, 0, 0, 0.5f});
+        overlay.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+        overlay.object().addComponent<Button>().onClick.addListener([&] { ++overlayClicks; });
+        return popup;
+    }
 };
 
 TEST(EventSystemTap, ClicksAnUncoveredInteractableButton) {
@@ -404,11 +413,8 @@ TEST(EventSystemTap, ClicksAnUncoveredInteractableButton) {
 
 TEST(EventSystemTap, RefusesACoveredButtonAndPressesWhatCoversIt) {
     TapScene s;
-    Canvas& popup = s.w.canvas("Popup", 1);
-    Image& overlay = s.w.image(popup.object(), "Overlay", {0, 0}, {0, 0}, {0, 0, 0, 0.5f});
-    overlay.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
     int overlayClicks = 0;
-    overlay.object().addComponent<Button>().onClick.addListener([&] { ++overlayClicks; });
+    Canvas& popup = s.coverWithOverlay(overlayClicks);
     EXPECT_EQ(s.w.events.tap(s.playRect()), TapResult::Covered);
     EXPECT_EQ(s.plays, 0);
     EXPECT_EQ(overlayClicks, 1) << "a finger there presses the overlay";
@@ -444,11 +450,8 @@ TEST(EventSystemTap, RefusesNonInteractableAndUnreachableWidgets) {
 
 TEST(EventSystemTap, AProbeForetellsTheTapAndPressesNothing) {
     TapScene s;
-    Canvas& popup = s.w.canvas("Popup", 1);
-    Image& overlay = s.w.image(popup.object(), "Overlay", {0, 0}, {0, 0}, {0, 0, 0, 0.5f});
-    overlay.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
     int overlayClicks = 0;
-    overlay.object().addComponent<Button>().onClick.addListener([&] { ++overlayClicks; });
+    Canvas& popup = s.coverWithOverlay(overlayClicks);
     EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Covered);
     popup.setEnabled(false);
     EXPECT_EQ(s.w.events.probe(s.playRect()), TapResult::Clicked);
