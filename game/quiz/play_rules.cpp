@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/quiz/field_geometry.hpp"
+#include "game/plays/field_geometry.hpp"
 
 namespace Games::Pennantia::PlayRules {
 

@@ -14,13 +14,13 @@
 #include "engine/data/field_visitor.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
-#include "game/quiz/ball.hpp"
+#include "game/plays/ball.hpp"
+#include "game/plays/field_geometry.hpp"
+#include "game/plays/play_theme.hpp"
+#include "game/plays/result_mark.hpp"
 #include "game/quiz/bat.hpp"
-#include "game/quiz/field_geometry.hpp"
 #include "game/quiz/play_rules.hpp"
-#include "game/quiz/play_theme.hpp"
 #include "game/quiz/question_visual_player.hpp"
-#include "game/quiz/result_mark.hpp"
 
 namespace Games::Pennantia {
 

@@ -2,14 +2,14 @@
 
 #include "engine/data/asset.hpp"
 #include "engine/data/type_registry.hpp"
-#include "game/quiz/ball.hpp"
+#include "game/plays/ball.hpp"
+#include "game/plays/result_mark.hpp"
 #include "game/quiz/bat.hpp"
 #include "game/quiz/question_scene_preparer.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
-#include "game/quiz/result_mark.hpp"
 #include "game/quiz/test_script.hpp"
 
 namespace Games::Pennantia {

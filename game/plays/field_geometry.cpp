@@ -1,4 +1,4 @@
-#include "game/quiz/field_geometry.hpp"
+#include "game/plays/field_geometry.hpp"
 
 #include <cmath>
 

@@ -1,0 +1,1000 @@
+#include "game/plays/scene_emitter.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/anim/bezier_curve.hpp"
+#include "engine/anim/playable_director.hpp"
+#include "engine/anim/timeline.hpp"
+#include "engine/core/object.hpp"
+#include "engine/data/field_visitor.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "game/plays/ball.hpp"
+#include "game/plays/field_geometry.hpp"
+#include "game/plays/play_theme.hpp"
+#include "game/plays/result_mark.hpp"
+#include "game/plays/scene_camera.hpp"
+#include "game/plays/scene_layout.hpp"
+#include "game/plays/scene_warp.hpp"
+#include "game/quiz/bat.hpp"
+#include "game/quiz/question_visual_player.hpp"
+
+namespace Games::Pennantia::Plays {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using FieldGeometry::kDepthSquash;
+using FieldGeometry::kUnitsPerPixel;
+using Layout::StagePerPixel;
+using Layout::StagePoint;
+
+// -- The scene's objects, as the timelines name them from a director at the root.
+constexpr const char* kStage = "../Stage";
+constexpr std::array<const char*, kActorCount> kActorNames = {
+    "Fielders/Pitcher",       "Fielders/Catcher",       "Fielders/FirstBaseman",
+    "Fielders/SecondBaseman", "Fielders/ThirdBaseman",  "Fielders/Shortstop",
+    "Fielders/LeftFielder",   "Fielders/CenterFielder", "Fielders/RightFielder",
+    "Runners/Batter",         "Runners/First",          "Runners/Second",
+    "Runners/Third"};
+constexpr std::array<const char*, kFielderCount> kFielderLetters = {"p",  "c",  "1b", "2b", "3b",
+                                                                    "ss", "lf", "cf", "rf"};
+
+std::string OnStage(const std::string& name) {
+    return std::string(kStage) + "/" + name;
+}
+std::string ActorPath(Actor a) {
+    return OnStage(kActorNames[static_cast<std::size_t>(a)]);
+}
+
+// -- Pools of marks, trail dots and flashes, shared by the timelines: each timeline hides
+// what it does not use.
+constexpr int kMarkSlots = 6;
+constexpr int kTrailDots = 48;
+constexpr int kPathDots = 28;
+constexpr int kRings = 3;
+constexpr int kStars = 3;
+
+// -- Looks, in reference pixels of the play area.
+constexpr float kMarkCharacterPixels = 40;
+constexpr float kMarkHeightPixels = 60;
+constexpr float kMarkCharacterWidth = 0.72f;
+constexpr float kDotPixels = 13;
+constexpr float kTrailSpacingPixels = 30;
+constexpr float kRingPixels = 150;
+constexpr float kStarPixels = 74;
+/// Where a fielder holds the ball, from his feet.
+constexpr Vec2 kHandPixels{26, 44};
+
+float MarkWidthPixels(const std::string& text) {
+    return static_cast<float>(text.size()) * kMarkCharacterPixels * kMarkCharacterWidth +
+           kMarkHeightPixels;
+}
+
+bool IsRunner(Actor a) {
+    return !IsFielder(a);
+}
+
+// -- Timeline pieces.
+engine::TimelineKey KeyOf(float t, std::vector<float> value, std::vector<float> slope = {}) {
+    engine::TimelineKey k;
+    k.time = t;
+    k.value = std::move(value);
+    k.inTangent = slope;
+    k.outTangent = std::move(slope);
+    return k;
+}
+
+engine::TimelineTrack
+TrackOf(std::string target, engine::TimelineProperty property,
+        engine::TimelineInterpolation interpolation = engine::TimelineInterpolation::Linear) {
+    engine::TimelineTrack t;
+    t.target = std::move(target);
+    t.property = property;
+    t.interpolation = interpolation;
+    return t;
+}
+
+engine::TimelineEvent EventOf(float t, std::string target, std::string component,
+                              std::string operation, std::vector<engine::TimelineArgument> args) {
+    engine::TimelineEvent e;
+    e.time = t;
+    e.target = std::move(target);
+    e.component = std::move(component);
+    e.operation = std::move(operation);
+    e.arguments = std::move(args);
+    return e;
+}
+
+engine::TimelineArgument Number(float n) {
+    engine::TimelineArgument a;
+    a.kind = engine::TimelineArgumentKind::Number;
+    a.number = n;
+    return a;
+}
+engine::TimelineArgument Text(std::string s) {
+    engine::TimelineArgument a;
+    a.kind = engine::TimelineArgumentKind::Text;
+    a.text = std::move(s);
+    return a;
+}
+engine::TimelineArgument Flag(bool b) {
+    engine::TimelineArgument a;
+    a.kind = engine::TimelineArgumentKind::Bool;
+    a.flag = b;
+    return a;
+}
+engine::TimelineArgument ObjectArg(std::string path) {
+    engine::TimelineArgument a;
+    a.kind = engine::TimelineArgumentKind::Object;
+    a.path = std::move(path);
+    return a;
+}
+
+/// Sorts keys by time and drops a key that comes too close after another (the later wins).
+void Tidy(std::vector<engine::TimelineKey>& keys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::vector<engine::TimelineKey> out;
+    for (auto& k : keys) {
+        if (!out.empty() && k.time <= out.back().time + 1e-4f)
+            out.back() = std::move(k);
+        else
+            out.push_back(std::move(k));
+    }
+    keys = std::move(out);
+}
+
+/// Drops keys of a position track that a straight line between the keys kept round them
+/// gives to within tolerance (every dropped key is checked against the line that replaces it).
+void Thin(std::vector<engine::TimelineKey>& keys, float tolerance) {
+    if (keys.size() < 3)
+        return;
+    const auto off = [&](std::size_t from, std::size_t to) {
+        const auto& a = keys[from];
+        const auto& b = keys[to];
+        float error = 0;
+        for (std::size_t i = from + 1; i < to; ++i) {
+            const auto& k = keys[i];
+            const float u = (k.time - a.time) / std::max(b.time - a.time, 1e-6f);
+            for (std::size_t c = 0; c < k.value.size(); ++c)
+                error = std::max(
+                    error, std::fabs(a.value[c] + (b.value[c] - a.value[c]) * u - k.value[c]));
+        }
+        return error;
+    };
+    std::vector<engine::TimelineKey> out{keys.front()};
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i + 1 < keys.size(); ++i)
+        if (off(kept, i + 1) > tolerance) {
+            out.push_back(keys[i]);
+            kept = i;
+        }
+    out.push_back(keys.back());
+    keys = std::move(out);
+}
+
+std::vector<float> Values(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+// -- One timeline being drawn.
+struct Shown {
+    float play = 0;      ///< when, in play seconds
+    std::string text;    ///< the mark's word
+    bool isOut = false;  ///< on the out colour
+    Point at;            ///< where it happened, on the ground
+    bool banner = false; ///< the word for the whole play, at the top of the view
+};
+
+class TimelineDrawer {
+public:
+    TimelineDrawer(const PlayTimeline& tl, bool intro, const CameraFrame* start, bool batGone)
+        : tl_(tl), intro_(intro), warp_(TimeWarp::Of(tl)), batGone_(batGone) {
+        sceneEnd_ = warp_.ToScene(tl.end) + (intro ? 0 : SceneEmitter::kHoldAtEnd);
+        camera_ = SceneCamera::Frame(tl, warp_, sceneEnd_, start);
+        asset_ = std::make_shared<engine::TimelineAsset>();
+        asset_->duration = sceneEnd_;
+    }
+
+    std::shared_ptr<engine::TimelineAsset> Draw(const std::string& curvePrefix,
+                                                engine::Object& curves);
+    CameraFrame EndFrame() const { return camera_.At(sceneEnd_); }
+    bool BatGoneAtEnd() const { return batGone_ || contact_; }
+
+private:
+    float Scene(float play) const { return warp_.ToScene(play); }
+    float Zoom(float play) const { return camera_.At(Scene(play)).zoom; }
+    /// The camera keys as play times, for figures whose size follows the zoom.
+    std::vector<float> CameraTimes() const;
+
+    Vec2 Feet(Actor a, float play) const;
+    Vec3 Placed(Actor a, float play) const {
+        const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(play);
+        const Vec2 f = Feet(a, play);
+        return {f.x, f.y, p.z * 0.001f};
+    }
+    Vec2 Hand(Actor a, float play) const {
+        return Feet(a, play) + kHandPixels * StagePerPixel(Zoom(play));
+    }
+
+    void DrawStage();
+    void DrawFigures();
+    void DrawBall(const std::string& curvePrefix, engine::Object& curves);
+    void DrawTrails();
+    void DrawBat();
+    void DrawMarks();
+    void DrawFlashes();
+
+    /// A track that keeps a figure its size on screen: the inverse of the zoom (times an
+    /// extra factor), keyed with the camera.
+    engine::TimelineTrack ScreenSize(const std::string& target, float factor = 1) const;
+
+    const PlayTimeline& tl_;
+    bool intro_;
+    TimeWarp warp_;
+    bool batGone_;
+    bool contact_ = false;
+    float sceneEnd_ = 0;
+    SceneCamera camera_ = SceneCamera::Still({});
+    std::shared_ptr<engine::TimelineAsset> asset_;
+};
+
+std::vector<float> TimelineDrawer::CameraTimes() const {
+    std::vector<float> out;
+    for (const CameraKey& k : camera_.Keys())
+        out.push_back(std::min(warp_.ToPlay(k.t), tl_.end));
+    return out;
+}
+
+Vec2 TimelineDrawer::Feet(Actor a, float play) const {
+    const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(play);
+    const Vec2 here = StagePoint(p);
+    if (!IsRunner(a))
+        return here;
+    std::vector<Vec2> fielders;
+    for (int f = 0; f < kFielderCount; ++f)
+        fielders.push_back(StagePoint(tl_.tracks[static_cast<std::size_t>(f)].At(play)));
+    // A runner on a fielder leans to the outside of the nearest base: the foul side at first
+    // and third, the batter's box at home, the first-base side of second (where he comes
+    // from, clear of the fielder covering from the shortstop's side).
+    struct Outside {
+        Point base, lean;
+    };
+    static const Outside outsides[] = {
+        {{0, 0}, {-1, 0.2f}},
+        {{63.6f, 63.6f}, {1, -0.6f}},
+        {{0, 127.3f}, {1, 0.1f}},
+        {{-63.6f, 63.6f}, {-1, -0.6f}},
+    };
+    const Outside* near = &outsides[0];
+    for (const Outside& o : outsides)
+        if (std::hypot(p.x - o.base.x, p.z - o.base.z) <
+            std::hypot(p.x - near->base.x, p.z - near->base.z))
+            near = &o;
+    const Vec2 away = StagePoint(p + near->lean * 10);
+    return here + Layout::RunnerClearance(here, fielders, Zoom(play), away);
+}
+
+engine::TimelineTrack TimelineDrawer::ScreenSize(const std::string& target, float factor) const {
+    auto track =
+        TrackOf(target, engine::TimelineProperty::Scale, engine::TimelineInterpolation::Curve);
+    for (const engine::Keyframe& k : camera_.ZoomCurve().keys()) {
+        const float s = factor / k.value;
+        const float slope = -factor * k.outTangent / (k.value * k.value);
+        track.keys.push_back(KeyOf(k.time, {s, s, 1}, {slope, slope, 0}));
+    }
+    return track;
+}
+
+void TimelineDrawer::DrawStage() {
+    auto scale =
+        TrackOf(kStage, engine::TimelineProperty::Scale, engine::TimelineInterpolation::Curve);
+    auto position =
+        TrackOf(kStage, engine::TimelineProperty::Position, engine::TimelineInterpolation::Curve);
+    const auto& z = camera_.ZoomCurve().keys();
+    const auto& x = camera_.PositionCurve(0).keys();
+    const auto& y = camera_.PositionCurve(1).keys();
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        scale.keys.push_back(
+            KeyOf(z[i].time, {z[i].value, z[i].value, 1}, {z[i].outTangent, z[i].outTangent, 0}));
+        position.keys.push_back(
+            KeyOf(x[i].time, {x[i].value, y[i].value, 0}, {x[i].outTangent, y[i].outTangent, 0}));
+    }
+    asset_->tracks.push_back(std::move(scale));
+    asset_->tracks.push_back(std::move(position));
+}
+
+void TimelineDrawer::DrawFigures() {
+    const std::vector<float> cameraTimes = CameraTimes();
+    for (int i = 0; i < kActorCount; ++i) {
+        const Actor a = static_cast<Actor>(i);
+        const std::string target = ActorPath(a);
+        if (!tl_.present[static_cast<std::size_t>(i)]) {
+            auto off = TrackOf(target, engine::TimelineProperty::Active);
+            off.keys.push_back(KeyOf(0, {0}));
+            asset_->tracks.push_back(std::move(off));
+            continue;
+        }
+        auto on = TrackOf(target, engine::TimelineProperty::Active);
+        on.keys.push_back(KeyOf(0, {1}));
+        asset_->tracks.push_back(std::move(on));
+
+        // Where he is: at his track's keys, and wherever the clock changes speed. A runner is
+        // also looked at every tenth of a second, since he steps clear of fielders.
+        std::vector<float> times;
+        const Track& track = tl_.tracks[static_cast<std::size_t>(i)];
+        float last = 0;
+        times.push_back(0);
+        for (const TrackKey& k : track.keys) {
+            for (float b : warp_.BreaksWithin(last, k.t))
+                times.push_back(b);
+            times.push_back(std::clamp(k.t, 0.0f, tl_.end));
+            last = k.t;
+        }
+        times.push_back(tl_.end);
+        if (IsRunner(a)) {
+            for (float t = 0; t < tl_.end; t += 0.04f)
+                times.push_back(t);
+            for (int f = 0; f < kFielderCount; ++f)
+                for (const TrackKey& k : tl_.tracks[static_cast<std::size_t>(f)].keys)
+                    times.push_back(std::clamp(k.t, 0.0f, tl_.end));
+            for (float t : cameraTimes)
+                times.push_back(t);
+            for (float b : warp_.BreaksWithin(0, tl_.end))
+                times.push_back(b);
+        }
+        std::sort(times.begin(), times.end());
+        auto position = TrackOf(target, engine::TimelineProperty::Position);
+        for (float t : times)
+            if (t >= 0 && t <= tl_.end + 1e-4f)
+                position.keys.push_back(KeyOf(Scene(t), Values(Placed(a, t))));
+        Tidy(position.keys);
+        if (IsRunner(a))
+            Thin(position.keys, 0.8f * kUnitsPerPixel / SceneCamera::kMaxZoom);
+        asset_->tracks.push_back(std::move(position));
+        asset_->tracks.push_back(ScreenSize(target));
+    }
+}
+
+void TimelineDrawer::DrawBall(const std::string& curvePrefix, engine::Object& curves) {
+    const std::string ball = OnStage("Ball");
+    auto ballSize = TrackOf(ball, engine::TimelineProperty::Scale);
+    auto shadow = TrackOf(OnStage("BallShadow"), engine::TimelineProperty::Position);
+    auto shadowOn = TrackOf(OnStage("BallShadow"), engine::TimelineProperty::Active);
+    auto rest = TrackOf(OnStage("RestBall"), engine::TimelineProperty::Position);
+    auto restOn = TrackOf(OnStage("RestBall"), engine::TimelineProperty::Active);
+    auto restSize = TrackOf(OnStage("RestBall"), engine::TimelineProperty::Scale);
+    const auto grow = [](float height) {
+        return std::min(1 + std::max(height, 0.0f) * Layout::kBallGrowthPerFoot,
+                        Layout::kBallLargest);
+    };
+    const auto shadowAt = [&](Point g) {
+        const Vec2 p = StagePoint(g);
+        return Vec3{p.x, p.y, -0.3f};
+    };
+
+    // The flights: every leg, cut where the clock changes speed, is one curve.
+    int count = 0;
+    for (const BallLeg& leg : tl_.ball) {
+        if (leg.t1 <= leg.t0)
+            continue;
+        std::vector<float> cuts{leg.t0};
+        for (float b : warp_.BreaksWithin(leg.t0, leg.t1))
+            cuts.push_back(b);
+        cuts.push_back(leg.t1);
+        for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+            const BallLeg piece = SplitLeg(leg, cuts[c], cuts[c + 1]);
+            const float s0 = Scene(piece.t0), s1 = Scene(piece.t1);
+            const Vec2 a = StagePoint(piece.from, piece.h0);
+            const Vec2 b = StagePoint(piece.to, piece.h1);
+            const float middle = (piece.t0 + piece.t1) / 2;
+            const Vec2 m = StagePoint(piece.GroundAt(middle), piece.HeightAt(middle));
+            // The quadratic through a, m (at half time) and b: its handle is 2m - (a + b)/2.
+            const Vec2 control = m * 2 - (a + b) * 0.5f;
+            const std::string name = curvePrefix + std::to_string(count++);
+            engine::Object& curve = curves.createChild(name);
+            curve.addComponent<engine::BezierCurve>();
+            engine::Object& start = curve.createChild("Start");
+            start.transform().localPosition = {a.x, a.y, -0.5f};
+            auto& startAnchor = start.addComponent<engine::BezierAnchor>();
+            if ((control - (a + b) * 0.5f).length() > 1e-4f)
+                startAnchor.handle2 = Vec3(control - a);
+            engine::Object& end = curve.createChild("End");
+            end.transform().localPosition = {b.x, b.y, -0.5f};
+            end.addComponent<engine::BezierAnchor>();
+            asset_->events.push_back(EventOf(s0, ball, "Ball", "SetMoveTime", {Number(s1 - s0)}));
+            asset_->events.push_back(
+                EventOf(s0, ball, "Ball", "MoveBall", {ObjectArg(OnStage("Curves/" + name))}));
+            // Its size: larger when high, and the same on screen at any zoom.
+            for (int k = 0; k <= 4; ++k) {
+                const float t = piece.t0 + (piece.t1 - piece.t0) * static_cast<float>(k) / 4;
+                const float s = grow(piece.HeightAt(t)) / Zoom(t);
+                ballSize.keys.push_back(KeyOf(Scene(t), {s, s, 1}));
+            }
+            shadow.keys.push_back(KeyOf(s0, Values(shadowAt(piece.from))));
+            shadow.keys.push_back(KeyOf(s1, Values(shadowAt(piece.to))));
+        }
+        if (leg.kind == BallLegKind::Batted || leg.kind == BallLegKind::Pitch)
+            contact_ = contact_ || leg.kind == BallLegKind::Batted;
+    }
+
+    // Between flights the ball is in a hand or lies where it stopped. Moments to look at:
+    // every leg's ends, every holding, the holder's own keys, the camera's keys.
+    std::vector<float> times{0, tl_.end};
+    for (const BallLeg& leg : tl_.ball) {
+        times.push_back(leg.t0);
+        times.push_back(leg.t1);
+    }
+    for (const BallHolding& h : tl_.holdings) {
+        times.push_back(h.t);
+        for (const TrackKey& k : tl_.tracks[static_cast<std::size_t>(h.holder)].keys)
+            times.push_back(k.t);
+    }
+    for (float t : CameraTimes())
+        times.push_back(t);
+    for (float b : warp_.BreaksWithin(0, tl_.end))
+        times.push_back(b);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    bool wasFlying = false, wasHeld = false;
+    bool first = true;
+    for (float t : times) {
+        if (t < 0 || t > tl_.end + 1e-4f)
+            continue;
+        const Layout::BallPlace place = Layout::BallAt(tl_, t);
+        // At a leg's very end it is still flying; it comes to rest just after.
+        const bool flying = place.leg && t < place.leg->t1 - 1e-4f;
+        const bool held = !flying && place.holder.has_value();
+        const float s = Scene(t);
+        if (first || flying != wasFlying || held != wasHeld) {
+            restOn.keys.push_back(KeyOf(s, {flying ? 0.0f : 1.0f}));
+            shadowOn.keys.push_back(KeyOf(s, {held ? 0.0f : 1.0f}));
+        }
+        first = false;
+        wasFlying = flying;
+        wasHeld = held;
+        if (flying)
+            continue;
+        Vec3 at;
+        float size = 1;
+        if (held) {
+            const Vec2 hand = Hand(*place.holder, t);
+            at = {hand.x, hand.y, -0.4f};
+        } else {
+            const Vec2 p = StagePoint(place.ground, place.height);
+            at = {p.x, p.y, -0.4f};
+            size = grow(place.height);
+            shadow.keys.push_back(KeyOf(s, Values(shadowAt(place.ground))));
+        }
+        rest.keys.push_back(KeyOf(s, Values(at)));
+        const float scale = size / Zoom(t);
+        restSize.keys.push_back(KeyOf(s, {scale, scale, 1}));
+    }
+    for (auto* track : {&ballSize, &shadow, &rest, &restSize}) {
+        Tidy(track->keys);
+        if (!track->keys.empty())
+            asset_->tracks.push_back(std::move(*track));
+    }
+    asset_->tracks.push_back(std::move(restOn));
+    asset_->tracks.push_back(std::move(shadowOn));
+    asset_->tracks.push_back(ScreenSize(OnStage("BallShadow")));
+}
+
+void TimelineDrawer::DrawTrails() {
+    // Dots behind the ball: on throws a bright trail, on the batted ball a faint one. They
+    // come on as the ball passes and stay to the end, so a still frame shows the path.
+    int trail = 0, path = 0;
+    for (const BallLeg& leg : tl_.ball) {
+        const bool isThrow = leg.kind == BallLegKind::Throw || leg.kind == BallLegKind::Toss;
+        const bool isHit = leg.kind == BallLegKind::Batted || leg.kind == BallLegKind::Roll;
+        if (!isThrow && !isHit)
+            continue;
+        const Vec2 a = StagePoint(leg.from, leg.h0);
+        const float zoom = Zoom((leg.t0 + leg.t1) / 2);
+        const float apart = kTrailSpacingPixels * StagePerPixel(zoom);
+        // The drawn length of the path, measured in a few steps.
+        float length = 0;
+        Vec2 last = a;
+        for (int k = 1; k <= 8; ++k) {
+            const float t = leg.t0 + (leg.t1 - leg.t0) * static_cast<float>(k) / 8;
+            const Vec2 p = StagePoint(leg.GroundAt(t), leg.HeightAt(t));
+            length += (p - last).length();
+            last = p;
+        }
+        const int dots = std::clamp(static_cast<int>(length / apart), 1, 14);
+        for (int d = 1; d <= dots; ++d) {
+            const float u = static_cast<float>(d) / static_cast<float>(dots + 1);
+            const float t = leg.t0 + (leg.t1 - leg.t0) * u;
+            int& used = isThrow ? trail : path;
+            const int pool = isThrow ? kTrailDots : kPathDots;
+            if (used >= pool)
+                break;
+            const std::string dot =
+                OnStage(std::string(isThrow ? "Trail/Dot" : "Path/Dot") + std::to_string(used++));
+            const Vec2 p = StagePoint(leg.GroundAt(t), leg.HeightAt(t));
+            auto where = TrackOf(dot, engine::TimelineProperty::Position);
+            where.keys.push_back(KeyOf(0, {p.x, p.y, -0.2f}));
+            auto size = TrackOf(dot, engine::TimelineProperty::Scale);
+            const float s = 1 / Zoom(t);
+            size.keys.push_back(KeyOf(0, {s, s, 1}));
+            auto on = TrackOf(dot, engine::TimelineProperty::Active);
+            on.keys.push_back(KeyOf(0, {0}));
+            on.keys.push_back(KeyOf(Scene(t), {1}));
+            asset_->tracks.push_back(std::move(where));
+            asset_->tracks.push_back(std::move(size));
+            asset_->tracks.push_back(std::move(on));
+        }
+    }
+    // The rest of the pools stay hidden.
+    for (int d = trail; d < kTrailDots; ++d) {
+        auto off =
+            TrackOf(OnStage("Trail/Dot" + std::to_string(d)), engine::TimelineProperty::Active);
+        off.keys.push_back(KeyOf(0, {0}));
+        asset_->tracks.push_back(std::move(off));
+    }
+    for (int d = path; d < kPathDots; ++d) {
+        auto off =
+            TrackOf(OnStage("Path/Dot" + std::to_string(d)), engine::TimelineProperty::Active);
+        off.keys.push_back(KeyOf(0, {0}));
+        asset_->tracks.push_back(std::move(off));
+    }
+}
+
+void TimelineDrawer::DrawBat() {
+    const std::string bat = OnStage("Bat");
+    auto on = TrackOf(bat, engine::TimelineProperty::Active);
+    auto turn = TrackOf(bat, engine::TimelineProperty::Rotation);
+    const PlayEvent* contact = nullptr;
+    for (const PlayEvent& e : tl_.events)
+        if (e.kind == PlayEventKind::Contact) {
+            contact = &e;
+            break;
+        }
+    bool bunt = false;
+    for (const BallLeg& leg : tl_.ball)
+        if (leg.kind == BallLegKind::Batted && contact && std::fabs(leg.t0 - contact->t) < 0.05f)
+            bunt = leg.peak < 4 && std::hypot(leg.to.x, leg.to.z) < 45;
+    on.keys.push_back(KeyOf(0, {batGone_ ? 0.0f : 1.0f}));
+    turn.keys.push_back(KeyOf(0, {bunt ? 95.0f : 55.0f}));
+    if (contact && !batGone_) {
+        const float s = Scene(contact->t);
+        if (!bunt) {
+            turn.keys.push_back(KeyOf(std::max(0.0f, s - 0.06f), {55}));
+            turn.keys.push_back(KeyOf(s + 0.08f, {-115}));
+        }
+        on.keys.push_back(KeyOf(Scene(contact->t + 0.45f), {0}));
+        contact_ = true;
+    }
+    Tidy(turn.keys);
+    asset_->tracks.push_back(std::move(on));
+    asset_->tracks.push_back(std::move(turn));
+}
+
+void TimelineDrawer::DrawMarks() {
+    for (int m = 0; m < kMarkSlots; ++m)
+        asset_->events.push_back(
+            EventOf(0, OnStage("Marks/Mark" + std::to_string(m)), "ResultMark", "Hide", {}));
+    if (intro_)
+        return; // the introduction shows no result
+
+    std::vector<Shown> shows;
+    const auto endsBatted = [&](float t) {
+        for (const BallLeg& leg : tl_.ball)
+            if (std::fabs(leg.t1 - t) < 1e-3f)
+                return leg.kind == BallLegKind::Batted;
+        return false;
+    };
+    for (const PlayEvent& e : tl_.events) {
+        switch (e.kind) {
+        case PlayEventKind::Force:
+        case PlayEventKind::Tag:
+        case PlayEventKind::Appeal:
+            shows.push_back({e.t, "OUT", true, e.at});
+            break;
+        case PlayEventKind::Catch:
+            if (endsBatted(e.t) && tl_.result.caught)
+                shows.push_back({e.t, "OUT", true, e.at});
+            break;
+        case PlayEventKind::Safe:
+            shows.push_back({e.t, "SAFE", false, e.at});
+            break;
+        case PlayEventKind::Scores:
+            shows.push_back({e.t, "RUN SCORES", false, e.at});
+            break;
+        case PlayEventKind::NoRun:
+            shows.push_back({e.t, "NO RUN", true, e.at});
+            break;
+        case PlayEventKind::Foul:
+            shows.push_back({e.t, "FOUL BALL", false, e.at});
+            break;
+        case PlayEventKind::InfieldFly:
+            shows.push_back({e.t, "INFIELD FLY", false, e.at});
+            break;
+        default:
+            break;
+        }
+    }
+    std::stable_sort(shows.begin(), shows.end(),
+                     [](const Shown& a, const Shown& b) { return a.play < b.play; });
+    const int outs = tl_.result.outsMade;
+    if (outs >= 2) {
+        // One large word for the whole play, at the top of the view once the last out is made.
+        float last = 0;
+        for (const Shown& s : shows)
+            last = std::max(last, s.play);
+        shows.push_back({last + 0.25f, outs >= 3 ? "TRIPLE PLAY" : "DOUBLE PLAY", true, {}, true});
+    }
+    if (shows.size() > static_cast<std::size_t>(kMarkSlots))
+        shows.resize(kMarkSlots);
+
+    // Places: the banner first, at the top of the view; then each mark beside where it
+    // happened, clear of every figure (now and at the end) and of the marks placed before.
+    std::vector<Layout::Box> placed;
+    std::vector<Vec2> centres(shows.size()), anchors(shows.size());
+    std::vector<float> zooms(shows.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < shows.size(); ++i) {
+            const Shown& m = shows[i];
+            if (m.banner != (pass == 0))
+                continue;
+            const float t = std::min(m.play, tl_.end);
+            const float s = std::min(Scene(t), sceneEnd_ - 0.05f);
+            const CameraFrame f = camera_.At(s);
+            const float width = MarkWidthPixels(m.text);
+            zooms[i] = f.zoom;
+            if (m.banner) {
+                const float down = kMarkHeightPixels * 0.5f + 14;
+                anchors[i] = centres[i] =
+                    f.centre + Vec2{0, FieldGeometry::kPlayAreaHeight / kUnitsPerPixel / 2 - down} *
+                                   StagePerPixel(f.zoom);
+            } else {
+                std::vector<Layout::Box> taken = placed;
+                for (int a = 0; a < kActorCount; ++a)
+                    if (tl_.present[static_cast<std::size_t>(a)])
+                        for (float when : {t, tl_.end})
+                            taken.push_back(
+                                Layout::TokenBox(Feet(static_cast<Actor>(a), when), f.zoom));
+                anchors[i] = StagePoint(m.at);
+                centres[i] = Layout::PlaceMark(anchors[i], width, kMarkHeightPixels, f.zoom, taken);
+            }
+            placed.push_back(Layout::MarkBox(centres[i], width, kMarkHeightPixels, f.zoom));
+        }
+
+    const std::vector<float> cameraTimes = CameraTimes();
+    for (std::size_t i = 0; i < shows.size(); ++i) {
+        const Shown& m = shows[i];
+        const float s = std::min(Scene(std::min(m.play, tl_.end)), sceneEnd_ - 0.05f);
+        const float zoom = zooms[i];
+        const Vec2 anchor = anchors[i], centre = centres[i];
+        const std::string slot = OnStage("Marks/Mark" + std::to_string(i));
+        // It keeps its place beside the anchor, in screen pixels, as the camera moves.
+        auto where = TrackOf(slot, engine::TimelineProperty::Position);
+        auto size = TrackOf(slot, engine::TimelineProperty::Scale);
+        const auto at = [&](float when) {
+            const float z = camera_.At(when).zoom;
+            const Vec2 c = anchor + (centre - anchor) * (zoom / z);
+            return std::vector<float>{c.x, c.y, -1};
+        };
+        where.keys.push_back(KeyOf(s, at(s)));
+        const float u = 1 / zoom;
+        size.keys.push_back(KeyOf(s, {0.3f * u, 0.3f * u, 1}));
+        size.keys.push_back(KeyOf(s + 0.12f, {1.15f * u, 1.15f * u, 1}));
+        size.keys.push_back(KeyOf(s + 0.22f, {u, u, 1}));
+        for (float ct : cameraTimes) {
+            const float cs = Scene(ct);
+            if (cs > s + 0.22f) {
+                where.keys.push_back(KeyOf(cs, at(cs)));
+                const float v = 1 / camera_.At(cs).zoom;
+                size.keys.push_back(KeyOf(cs, {v, v, 1}));
+            }
+        }
+        Tidy(where.keys);
+        Tidy(size.keys);
+        asset_->tracks.push_back(std::move(where));
+        asset_->tracks.push_back(std::move(size));
+        asset_->events.push_back(
+            EventOf(s, slot, "ResultMark", "Show", {Text(m.text), Flag(m.isOut)}));
+    }
+}
+
+void TimelineDrawer::DrawFlashes() {
+    int rings = 0, stars = 0;
+    for (const PlayEvent& e : tl_.events) {
+        const bool force = e.kind == PlayEventKind::Force || e.kind == PlayEventKind::Appeal;
+        const bool tag = e.kind == PlayEventKind::Tag;
+        if ((!force && !tag) || intro_)
+            continue;
+        int& used = force ? rings : stars;
+        if (used >= (force ? kRings : kStars))
+            continue;
+        const std::string target =
+            OnStage(std::string(force ? "Rings/Ring" : "Stars/Star") + std::to_string(used++));
+        const float s = Scene(e.t);
+        Vec2 at = StagePoint(e.at);
+        if (tag && e.actor && e.subject) {
+            // Between the glove and the runner, as they are drawn.
+            at = (Hand(*e.actor, e.t) + Feet(*e.subject, e.t) +
+                  Vec2{0, Layout::kTokenHeightPixels * 0.4f} * StagePerPixel(Zoom(e.t))) *
+                 0.5f;
+        }
+        auto where = TrackOf(target, engine::TimelineProperty::Position);
+        where.keys.push_back(KeyOf(0, {at.x, at.y, force ? 0.5f : -0.6f}));
+        auto on = TrackOf(target, engine::TimelineProperty::Active);
+        on.keys.push_back(KeyOf(0, {0}));
+        on.keys.push_back(KeyOf(s, {1}));
+        auto size = TrackOf(target, engine::TimelineProperty::Scale);
+        const float u = 1 / Zoom(e.t);
+        size.keys.push_back(KeyOf(s, {0.4f * u, 0.4f * u, 1}));
+        size.keys.push_back(KeyOf(s + 0.15f, {1.25f * u, 1.25f * u, 1}));
+        size.keys.push_back(KeyOf(s + 0.3f, {u, u, 1}));
+        asset_->tracks.push_back(std::move(where));
+        asset_->tracks.push_back(std::move(on));
+        asset_->tracks.push_back(std::move(size));
+    }
+    for (int r = rings; r < kRings; ++r) {
+        auto off =
+            TrackOf(OnStage("Rings/Ring" + std::to_string(r)), engine::TimelineProperty::Active);
+        off.keys.push_back(KeyOf(0, {0}));
+        asset_->tracks.push_back(std::move(off));
+    }
+    for (int r = stars; r < kStars; ++r) {
+        auto off =
+            TrackOf(OnStage("Stars/Star" + std::to_string(r)), engine::TimelineProperty::Active);
+        off.keys.push_back(KeyOf(0, {0}));
+        asset_->tracks.push_back(std::move(off));
+    }
+}
+
+std::shared_ptr<engine::TimelineAsset> TimelineDrawer::Draw(const std::string& curvePrefix,
+                                                            engine::Object& curves) {
+    DrawStage();
+    DrawFigures();
+    DrawBat();
+    DrawBall(curvePrefix, curves);
+    DrawTrails();
+    DrawFlashes();
+    DrawMarks();
+    std::stable_sort(asset_->events.begin(), asset_->events.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    return asset_;
+}
+
+// -- The scene's objects.
+
+/// Binds the reference field of that name among a component's authored fields (a field that
+/// is not public, as a scene file would set it).
+class RefFieldSetter : public engine::FieldVisitor {
+public:
+    RefFieldSetter(std::string_view name, engine::Component& target)
+        : name_(name), target_(target) {}
+    bool done() const { return done_; }
+    bool reading() const override { return true; }
+    void visit(std::string_view, bool&) override {}
+    void visit(std::string_view, std::int32_t&) override {}
+    void visit(std::string_view, float&) override {}
+    void visit(std::string_view, double&) override {}
+    void visit(std::string_view, std::string&) override {}
+    void visitEnum(std::string_view, std::int64_t&, const engine::EnumTable&) override {}
+    void visitRef(std::string_view name, engine::RefBase& ref) override {
+        if (name == name_)
+            done_ = ref.bindTo(target_) || done_;
+    }
+    void visitAsset(std::string_view, engine::AssetRefBase&) override {}
+    bool beginRecord(std::string_view) override { return false; }
+    void endRecord() override {}
+    bool beginArray(std::string_view, std::size_t&) override { return false; }
+    void endArray() override {}
+
+private:
+    std::string_view name_;
+    engine::Component& target_;
+    bool done_ = false;
+};
+
+void SetRefField(engine::Component& owner, std::string_view field, engine::Component& target) {
+    RefFieldSetter setter(field, target);
+    owner.visitFields(setter);
+    if (!setter.done())
+        throw std::logic_error("cannot set the field '" + std::string(field) + "' of " +
+                               owner.typeName());
+}
+
+engine::SpriteRenderer& AddSprite(engine::Object& o, std::string sprite, Vec2 size, int order,
+                                  Vec2 pivot = {0.5f, 0.5f}) {
+    auto& r = o.addComponent<engine::SpriteRenderer>();
+    r.sprite = std::move(sprite);
+    r.size = size;
+    r.sortingOrder = order;
+    r.pivot = pivot;
+    return r;
+}
+
+/// Pixels of the play area as world units at zoom 1 (a figure's scale divides by the zoom).
+Vec2 Pixels(float w, float h) {
+    return {w * kUnitsPerPixel, h * kUnitsPerPixel};
+}
+/// Something lying flat on the field, pixels across.
+Vec2 Flat(float pixels) {
+    return {pixels * kUnitsPerPixel, pixels * kUnitsPerPixel * kDepthSquash};
+}
+
+// Draw order, bottom to top.
+enum Order : int {
+    kField = 0,
+    kBases = 1,
+    kOnGround = 2,
+    kDots = 3,
+    kFielders = 4,
+    kRunners = 5,
+    kBallOrder = 7,
+    kFlash = 8,
+    kMarks = 9,
+};
+
+void AddField(engine::Object& stage) {
+    using namespace FieldGeometry;
+    engine::Object& field = stage.createChild("Field");
+    const float width = 2 * kFieldHalfWidth * kUnitsPerFoot;
+    const float height = (kFieldFar - kFieldNear) * kUnitsPerFoot * kDepthSquash;
+    field.transform().localPosition = {0, ToWorld({0, kFieldNear}).y, 1};
+    AddSprite(field, "sprites/plays/field.svg", {width, height}, kField, {0.5f, 0});
+    // The mound, the plate and the bags, a little larger than life so they read at a glance.
+    const auto flat = [&](const char* name, GroundPoint p, const char* sprite, float feet) {
+        engine::Object& o = stage.createChild(name);
+        o.transform().localPosition = ToWorld(p);
+        o.transform().localPosition.z = 0.9f;
+        AddSprite(o, sprite, {feet * kUnitsPerFoot, feet * kUnitsPerFoot * kDepthSquash}, kBases);
+    };
+    flat("Mound", Rubber(), "sprites/plays/mound.svg", 20);
+    flat("HomePlate", {0, 0}, "sprites/plays/home_plate.svg", 6);
+    flat("FirstBase", FieldGeometry::Base(1), "sprites/plays/base.svg", 10);
+    flat("SecondBase", FieldGeometry::Base(2), "sprites/plays/base.svg", 10);
+    flat("ThirdBase", FieldGeometry::Base(3), "sprites/plays/base.svg", 10);
+}
+
+void AddPool(engine::Object& stage, const char* group, const char* item, int count,
+             const char* sprite, Vec2 size, int order) {
+    engine::Object& g = stage.createChild(group);
+    for (int i = 0; i < count; ++i) {
+        engine::Object& o = g.createChild(item + std::to_string(i));
+        o.setActive(false);
+        AddSprite(o, sprite, size, order);
+    }
+}
+
+void AddMarks(engine::Object& stage) {
+    const PlayTheme& theme = PlayTheme::Current();
+    engine::Object& marks = stage.createChild("Marks");
+    const float h = kMarkHeightPixels * kUnitsPerPixel;
+    for (int s = 0; s < kMarkSlots; ++s) {
+        engine::Object& m = marks.createChild("Mark" + std::to_string(s));
+        m.setActive(false);
+        auto& body = AddSprite(m.createChild("Body"), "", {1, h}, kMarks);
+        body.color = theme.navy;
+        auto& left = AddSprite(m.createChild("LeftCap"), "sprites/plays/badge_cap_left.svg",
+                               {h / 2, h}, kMarks, {1, 0.5f});
+        auto& right = AddSprite(m.createChild("RightCap"), "sprites/plays/badge_cap_right.svg",
+                                {h / 2, h}, kMarks, {0, 0.5f});
+        engine::Object& labelObject = m.createChild("Label");
+        labelObject.transform().localPosition = {0, -1 * kUnitsPerPixel, 0};
+        auto& label = labelObject.addComponent<engine::TextMesh>();
+        label.color = theme.chalk;
+        label.characterSize = kMarkCharacterPixels * kUnitsPerPixel;
+        label.bold = true;
+        auto& mark = m.addComponent<ResultMark>();
+        mark.label = label;
+        mark.body = body;
+        mark.leftCap = left;
+        mark.rightCap = right;
+        mark.outColor = theme.wrong;
+        mark.otherColor = theme.navy;
+        mark.characterWidth = kMarkCharacterWidth;
+    }
+}
+
+void AddFigures(engine::Object& stage, const PlayTimeline& intro, Fielder player) {
+    const Vec2 figure = Pixels(Layout::kTokenPixels, Layout::kTokenHeightPixels);
+    const Vec2 pivot{0.5f, Layout::kTokenPivot};
+    engine::Object& fielders = stage.createChild("Fielders");
+    engine::Object& runners = stage.createChild("Runners");
+    for (int i = 0; i < kActorCount; ++i) {
+        const Actor a = static_cast<Actor>(i);
+        const std::string path = kActorNames[static_cast<std::size_t>(i)];
+        const std::string name = path.substr(path.find('/') + 1);
+        engine::Object& o = (IsFielder(a) ? fielders : runners).createChild(name);
+        const Point p = intro.tracks[static_cast<std::size_t>(i)].At(0);
+        o.transform().localPosition = FieldGeometry::ToWorld({p.x, p.z});
+        o.setActive(intro.present[static_cast<std::size_t>(i)]);
+        if (IsFielder(a)) {
+            AddSprite(o, SceneEmitter::FielderSprite(static_cast<Fielder>(i)), figure, kFielders,
+                      pivot);
+            if (static_cast<Fielder>(i) == player) {
+                // A gold ring round the feet of the fielder the question asks.
+                engine::Object& ring = o.createChild("YouRing");
+                AddSprite(ring, "sprites/plays/player_ring.svg", Flat(112), kOnGround);
+                ring.transform().localPosition = {0, 3 * kUnitsPerPixel, 0};
+            }
+        } else {
+            AddSprite(o, "sprites/plays/runner.svg", figure, kRunners, pivot);
+        }
+    }
+}
+
+} // namespace
+
+std::string SceneEmitter::FielderSprite(Fielder fielder) {
+    const int f = std::clamp(static_cast<int>(fielder), 0, kFielderCount - 1);
+    return std::string("sprites/plays/fielder_") + kFielderLetters[static_cast<std::size_t>(f)] +
+           ".svg";
+}
+
+std::shared_ptr<engine::Template>
+SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::string& path) {
+    if (simulated.answers.empty())
+        throw std::invalid_argument(path + ": the play has no answers to show");
+
+    auto root = std::make_unique<engine::Object>("Play");
+    auto& visual = root->addComponent<QuestionVisualPlayer>();
+    engine::Object& stage = root->createChild("Stage");
+    AddField(stage);
+    AddPool(stage, "Rings", "Ring", kRings, "sprites/plays/force_ring.svg", Flat(kRingPixels),
+            kOnGround);
+    AddPool(stage, "Path", "Dot", kPathDots, "sprites/plays/path_dot.svg",
+            Pixels(kDotPixels, kDotPixels), kDots);
+    AddPool(stage, "Trail", "Dot", kTrailDots, "sprites/plays/trail_dot.svg",
+            Pixels(kDotPixels, kDotPixels), kDots);
+    AddFigures(stage, simulated.intro, play.player);
+
+    engine::Object& bat = stage.createChild("Bat");
+    bat.transform().localPosition = FieldGeometry::ToWorld({-1.5f, 0.5f}, 4);
+    bat.transform().localPosition.z = -0.05f;
+    bat.transform().localEulerAngles = {0, 0, 55};
+    bat.addComponent<Bat>();
+    AddSprite(bat, "sprites/plays/bat.svg", Pixels(11, 66), kRunners + 1, {0.5f, 0.04f});
+
+    engine::Object& shadow = stage.createChild("BallShadow");
+    shadow.setActive(false);
+    AddSprite(shadow, "sprites/plays/ball_shadow.svg", Pixels(30, 15), kOnGround);
+    engine::Object& ballObject = stage.createChild("Ball");
+    const Vec2 ballSize = Pixels(Layout::kBallPixels, Layout::kBallPixels);
+    auto& ballSprite = AddSprite(ballObject, "sprites/plays/ball.svg", ballSize, kBallOrder);
+    ballSprite.setEnabled(false);
+    SetRefField(ballObject.addComponent<Ball>(), "meshRenderer", ballSprite);
+    engine::Object& rest = stage.createChild("RestBall");
+    rest.setActive(false);
+    AddSprite(rest, "sprites/plays/ball.svg", ballSize, kBallOrder);
+    AddPool(stage, "Stars", "Star", kStars, "sprites/plays/tag_star.svg",
+            Pixels(kStarPixels, kStarPixels), kFlash);
+    AddMarks(stage);
+    engine::Object& curves = stage.createChild("Curves");
+
+    auto director = [&](const std::string& name, std::shared_ptr<engine::TimelineAsset> tl,
+                        const std::string& asset) {
+        engine::Object& o = root->createChild(name);
+        auto& d = o.addComponent<engine::PlayableDirector>();
+        d.timeline = engine::AssetRef<engine::TimelineAsset>(std::move(tl), path + "/" + asset);
+        return engine::Ref<engine::PlayableDirector>(d);
+    };
+    TimelineDrawer intro(simulated.intro, true, nullptr, false);
+    visual.initialPlayableDirector = director("Intro", intro.Draw("I", curves), "intro");
+    // The first frame of the introduction is the scene's resting look.
+    const CameraFrame first =
+        SceneCamera::Frame(simulated.intro, TimeWarp::Of(simulated.intro), 0, nullptr).At(0);
+    stage.transform().localPosition = StagePosition(first);
+    stage.transform().localScale = {first.zoom, first.zoom, 1};
+    const CameraFrame decision = intro.EndFrame();
+    for (std::size_t i = 0; i < simulated.answers.size(); ++i) {
+        TimelineDrawer answer(simulated.answers[i], false, &decision, intro.BatGoneAtEnd());
+        const std::string n = std::to_string(i);
+        visual.optionsPlayableDirector.push_back(
+            director("Answer" + n, answer.Draw("A" + n + "_", curves), "answer" + n));
+    }
+    return engine::makeTemplate(std::move(root), path);
+}
+
+} // namespace Games::Pennantia::Plays
