@@ -33,6 +33,10 @@ inline constexpr float kLeadAtFirst = 12;
 inline constexpr float kLeadAtSecond = 15;
 inline constexpr float kLeadAtThird = 10;
 inline constexpr float kSecondaryLead = 6;
+/// A runner held close stands about 6 ft off; a big (walking, daring) lead is about 8 ft more
+/// than the usual one.
+inline constexpr float kShortLead = 6;
+inline constexpr float kBigLeadExtra = 8;
 /// A runner tagging up leaves as the ball touches the glove: he watches it, so his start is
 /// the catch plus a short reaction.
 inline constexpr float kTagUpReaction = 0.2f;
@@ -50,6 +54,8 @@ inline constexpr float kPitcherSpeed = 24;
 /// 0.6 s, an outfielder's catch-and-crow-hop about 1.1 s, a catcher's exchange about 0.8 s (the rest of a 2.0 s pop time is the flight).
 inline constexpr float kInfieldExchange = 0.7f;
 inline constexpr float kFlipExchange = 0.4f;
+/// A bunt or slow roller barehanded on the run and thrown in one motion: about 0.5 s.
+inline constexpr float kBarehandExchange = 0.5f;
 inline constexpr float kPivotExchange = 0.6f;
 inline constexpr float kOutfieldExchange = 1.1f;
 inline constexpr float kCatcherExchange = 0.8f;

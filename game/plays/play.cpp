@@ -34,6 +34,8 @@ const PlayRunner* Play::RunnerOn(Base base) const {
 }
 
 bool Play::AirBall() const {
+    if (hit.dropsIn)
+        return false;
     return hit.kind == HitKind::LineDrive || hit.kind == HitKind::FlyBall ||
            hit.kind == HitKind::PopUp || hit.kind == HitKind::InfieldFly;
 }
@@ -64,6 +66,7 @@ void PlayRunner::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "speed", speed);
     engine::field(v, "start", start);
     engine::field(v, "runsTo", runsTo);
+    engine::field(v, "lead", lead);
 }
 void PlayBatter::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "speed", speed);
@@ -74,6 +77,7 @@ void PlayHit::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "location", location);
     engine::field(v, "strength", strength);
     engine::field(v, "fielder", fielder);
+    engine::field(v, "dropsIn", dropsIn);
 }
 void PlayGameState::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "inning", inning);

@@ -206,7 +206,8 @@ private:
     void BallLeftAlone(const PlayOutcome& o);
     float GetBallTo(Fielder f, Point where, float ready);
     float ThrowTo(Fielder receiver, Point at, float ready, bool fromTheAir);
-    void PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, bool allowTurn);
+    void PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, bool allowTurn,
+                bool tagging = true);
     bool TurnTwo(Fielder holder, float tHas, Base after);
     void TagInTheBaseline(Fielder f, float tHas, Runner aimed);
     void Rundown(Fielder f, float tHas, RunnerState& r, const PlayOutcome& o);
@@ -258,7 +259,25 @@ private:
     bool firstThrowMade_ = false;
     float last_ = 0;
     Base playBase_ = Base::None;
+    /// The ball is thrown to the player before the decision (he is the second to handle it).
+    bool ballToPlayer_ = false;
+    /// The base where the feed to him made a force out, if it did.
+    Base fedForce_ = Base::None;
 };
+
+/// True for an action with the ball in the player's hand.
+bool BallAction(Action a) {
+    return a == Action::Throw || a == Action::Tag || a == Action::StepOnBase ||
+           a == Action::Catch || a == Action::Hold;
+}
+
+/// The right answer's action (the first outcome's when none is marked).
+Action CorrectAction(const Play& play) {
+    for (const PlayOutcome& o : play.outcomes)
+        if (o.correct)
+            return o.action;
+    return play.outcomes.empty() ? Action::Hold : play.outcomes.front().action;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
@@ -294,17 +313,21 @@ void Simulation::SetUp() {
         tl_.present[static_cast<std::size_t>(I(ActorOf(r.who)))] = true;
         // His lead: off the bag toward the next base; a runner caught in a rundown stands
         // between the bases.
+        const float usual = b == 1 ? kLeadAtFirst : b == 2 ? kLeadAtSecond : kLeadAtThird;
         const float lead = on->start == RunnerStart::Caught ? 45
-                           : b == 1                          ? kLeadAtFirst
-                           : b == 2                          ? kLeadAtSecond
-                                                             : kLeadAtThird;
+                           : on->lead == Lead::Short        ? kShortLead
+                           : on->lead == Lead::Big          ? usual + kBigLeadExtra
+                                                            : usual;
         Point at = Toward(BagOf(r.from), BagOf(Field::Next(r.from)), lead);
         if (b == 3) // at third he leads off in foul ground
             at = at + Point{-3, 0};
         M(ActorOf(r.who)).Start(at);
     }
     outs_.clear();
-    caught_ = foul_ = firstThrowMade_ = false;
+    caught_ = foul_ = firstThrowMade_ = ballToPlayer_ = false;
+    fedForce_ = Base::None;
+    decision_ = 0;
+    playBase_ = Base::None;
     last_ = 0;
     air_ = play_.AirBall();
 }
@@ -436,6 +459,9 @@ void Simulation::Introduction() {
         }
         take_ = tBall;
         decision_ = tBall - (ballFielder_ != holder ? kBeforeTheBall : -0.2f);
+        // A job to do (a bag to cover) is chosen as the runner goes, with the pitch.
+        if (ballFielder_ != player && !BallAction(CorrectAction(play_)))
+            decision_ = std::min(decision_, pitch ? contact_ - 0.15f : contact_);
         tl_.keyMoments.push_back({take_, PlayEventKind::Receive});
         return;
     }
@@ -477,7 +503,22 @@ void Simulation::Introduction() {
     if (!air_)
         flight = std::max(flight, there + 0.05f);
     take_ = contact_ + flight;
-    if (air_) {
+    if (play_.hit.dropsIn) {
+        // It lands in front of him and comes up on the hop into his glove.
+        const float hang = play_.hit.kind == HitKind::LineDrive ? distance / kLineDrivePace
+                           : play_.hit.kind == HitKind::FlyBall
+                               ? kFlyHangBase + distance / kFlyHangPerFoot
+                               : kPopUpHang;
+        const Point landing = spot_ + (start - spot_) * (18.0f / std::max(distance, 18.0f));
+        const float landed = contact_ + hang;
+        Leg(BallLegKind::Batted, contact_, landed, start, landing, kContactHeight, 0,
+            play_.hit.kind == HitKind::LineDrive ? kLineDriveHeight
+                                                 : kGravity * hang * hang / 8);
+        Event(E(landed, PlayEventKind::Bounce, std::nullopt, std::nullopt, std::nullopt,
+                Base::None, landing));
+        take_ = std::max(landed + 0.45f, contact_ + there);
+        Leg(BallLegKind::Batted, landed, take_, landing, spot_, 0, kGloveHeight, 4);
+    } else if (air_) {
         const float height = kGravity * flight * flight / 8;
         Leg(BallLegKind::Batted, contact_, take_, start, spot_, kContactHeight, kGloveHeight,
             play_.hit.kind == HitKind::LineDrive ? kLineDriveHeight : height);
@@ -554,6 +595,36 @@ void Simulation::Introduction() {
         }
     }
     decision_ = take_ - kBeforeTheBall;
+    if (ballFielder_ != player) {
+        if (BallAction(CorrectAction(play_))) {
+            // The ball comes to him: the fielder takes it and throws to him where his job
+            // puts him (the bag he covers), and the decision is his once it is on its way.
+            Play asAnyone = play_;
+            asAnyone.player = Fielder::None;
+            JobSituation mine{&asAnyone, ballFielder_, spot_, LikelyThrowBase(play_), Base::None};
+            Point receive = Where(player, contact_);
+            for (const Assignment& a : StandardJobs(mine))
+                if (a.fielder == player && a.job != Job::Stand && a.job != Job::BackUp) {
+                    receive = a.to;
+                    tl_.jobs.push_back({ActorOf(player), a.job, a.base, contact_ + kFielderReaction});
+                }
+            decision_ = contact_ + kFielderReaction;
+            Send(player, decision_, receive);
+            Hold(take_, ballFielder_);
+            if (air_)
+                AfterCatch(take_);
+            else
+                Event(E(take_, PlayEventKind::Field, ActorOf(ballFielder_)));
+            take_ = ThrowTo(player, receive, take_, air_);
+            tl_.holdings.pop_back(); // he has it only in the answers, after the decision
+            tl_.events.pop_back();
+            ballToPlayer_ = true;
+            decision_ = take_ - kBeforeTheBall;
+        } else {
+            // A job (a cover, a back-up, a cut-off) is chosen as the ball leaves the bat.
+            decision_ = contact_ + kFielderReaction;
+        }
+    }
     if (play_.hit.kind == HitKind::InfieldFly)
         MakeOut(contact_ + flight / 2, Runner::Batter, Base::None, false);
 }
@@ -657,7 +728,15 @@ float Simulation::ThrowTo(Fielder receiver, Point at, float ready, bool fromTheA
     const float d = Distance(from, at);
     const float flight = FlightTime(thrower, d);
     const bool flip = d < kTossDistance;
-    float release = ready + (flip ? kFlipExchange : ExchangeOf(thrower, fromTheAir));
+    // The fielder of a bunt or a slow roller he charges plays it barehanded, on the run.
+    const bool barehand = !fromTheAir && !firstThrowMade_ && thrower == ballFielder_ &&
+                          !Outfielder(thrower) && thrower != Fielder::Catcher && play_.InPlay() &&
+                          (play_.hit.kind == HitKind::Bunt ||
+                           (play_.hit.strength == HitStrength::Soft &&
+                            Distance({0, 0}, spot_) <= 110));
+    float release = ready + (flip       ? kFlipExchange
+                             : barehand ? kBarehandExchange
+                                        : ExchangeOf(thrower, fromTheAir));
     release = std::max(release, there - flight + kSettleOnBag);
     M(thrower).Wait(release);
     Event(E(release, PlayEventKind::Release, holderActor, ActorOf(receiver)));
@@ -677,13 +756,14 @@ float Simulation::ThrowTo(Fielder receiver, Point at, float ready, bool fromTheA
 
 /// The ball is at base with fielder on the bag at tBall: the rules decide the play on the
 /// runner there. A force out at second or third (or home) may be turned into two.
-void Simulation::PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, bool allowTurn) {
+void Simulation::PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, bool allowTurn,
+                        bool tagging) {
     if (InningOver(tBall))
         return;
     // Who is there to be played on: a forced runner not yet there, a runner who must go back
     // to this base, or one heading here.
     RunnerState* target = nullptr;
-    enum class Kind { None, Force, Retouch, Appeal, Tag } kind = Kind::None;
+    enum class Kind { None, Force, Retouch, DiveBack, Appeal, Tag } kind = Kind::None;
     for (auto& r : runners_) {
         if (!r.present || r.out)
             continue;
@@ -691,8 +771,12 @@ void Simulation::PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, b
             continue;
         const float arrives = r.reach[static_cast<std::size_t>(I(base))];
         if (r.returning && r.from == base) {
+            // Back to the bag he left: after a catch the bag touched first doubles him off;
+            // diving back on a pick-off he must be tagged.
+            if (!caught_ && !tagging)
+                continue;
             target = &r;
-            kind = Kind::Retouch;
+            kind = caught_ ? Kind::Retouch : Kind::DiveBack;
             break;
         }
         if (r.start == RunnerStart::LeftEarly && r.from == base && caught_) {
@@ -702,6 +786,8 @@ void Simulation::PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, b
         }
         if (arrives < kNever && I(base) > I(r.from) && arrives > tBall - 1.0f) {
             const bool force = ForcedTo(r.who, base, tBall);
+            if (!force && !tagging)
+                continue; // a runner not forced is out only when he is tagged
             if (!target || force || (kind == Kind::Tag && arrives < target->reach[I(base)])) {
                 target = &r;
                 kind = force ? Kind::Force : Kind::Tag;
@@ -736,6 +822,18 @@ void Simulation::PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, b
             tl_.keyMoments.push_back({tBall, PlayEventKind::Force});
         } else {
             Event(E(target->backAt, PlayEventKind::Safe, std::nullopt, std::nullopt, who, base, bag));
+        }
+        return;
+    case Kind::DiveBack:
+        if (std::fabs(target->backAt - (tBall + kTagTime)) < kClosePlay)
+            tl_.keyMoments.push_back({target->backAt, PlayEventKind::Tag});
+        if (tBall + kTagTime <= target->backAt) {
+            Event(E(target->backAt, PlayEventKind::Tag, ActorOf(fielder), std::nullopt, who, base,
+                    bag));
+            MakeOut(target->backAt, target->who, base, false);
+        } else {
+            Event(E(target->backAt, PlayEventKind::Safe, std::nullopt, std::nullopt, who, base,
+                    bag));
         }
         return;
     case Kind::Appeal:
@@ -1065,7 +1163,8 @@ void Simulation::CutOffOrRelay(const PlayOutcome& o, bool relay) {
     const Fielder outfielder = ballFielder_;
     const Point bag = BagOf(base);
     // The outfielder throws to the player, who has gone to his spot on the line.
-    const Point spot = Field::LinePoint(spot_, bag, relay ? 0.45f : 0.7f);
+    const Point origin = Where(FielderOf(tl_.holdings.back().holder), take_);
+    const Point spot = Field::LinePoint(origin, bag, relay ? 0.45f : 0.7f);
     Send(player, decision_, spot);
     const float tCut = ThrowTo(player, spot, take_, air_);
     // The base's own fielder waits there for a throw on.
@@ -1121,9 +1220,36 @@ void Simulation::Answer(const PlayOutcome& o) {
     const bool ballIsPlayers = ballFielder_ == player;
     const bool lineJob = a == Action::CutOff || a == Action::Relay;
 
-    // The ball reaches the fielder who takes it (not, when it was the player's and he leaves
-    // it).
-    if (play_.InPlay()) {
+    if (ballToPlayer_) {
+        // The throw reaches him.
+        if (a == Action::LetGo) {
+            const Point past = Toward(spot_, Where(player, take_), Distance(spot_, Where(player, take_)) + 30);
+            Leg(BallLegKind::Roll, take_, take_ + 1.0f, Where(player, take_), past, kGloveHeight, 0, kGloveHeight);
+            Event(E(take_, PlayEventKind::Overthrow, ActorOf(player)));
+            return;
+        }
+        Hold(take_, player);
+        Event(E(take_, PlayEventKind::Receive, ActorOf(player)));
+        // Fed at a bag he covers: the force there is made as he catches it, foot on the bag,
+        // whatever he does next.
+        for (int b = 1; b <= 4; ++b)
+            if (Distance(Where(player, take_), BagOf(static_cast<Base>(b))) < 4) {
+                const std::size_t before = outs_.size();
+                PlayAt(static_cast<Base>(b), take_, player, Runner::None, false, false);
+                fedForce_ = outs_.size() > before ? static_cast<Base>(b) : Base::None;
+            }
+        if (a == Action::Throw && fedForce_ != Base::None && o.base == Base::First) {
+            TurnTwo(player, take_, fedForce_);
+            return;
+        }
+        if (a == Action::Cover && o.base != Base::None) {
+            const float there = Send(player, take_, BagOf(o.base));
+            PlayAt(o.base, there, player, o.runner, false);
+            return;
+        }
+        if (!ballAction)
+            return;
+    } else if (play_.InPlay()) {
         if (ballIsPlayers && !ballAction) {
             BallLeftAlone(o);
         } else {
@@ -1212,7 +1338,7 @@ void Simulation::Answer(const PlayOutcome& o) {
                 return;
             const float there = M(player).MoveTo(tHas, BagOf(base), FielderSpeed(player));
             Note(there);
-            PlayAt(base, there, player, o.runner, true);
+            PlayAt(base, there, player, o.runner, true, false);
             return;
         }
         case Action::Tag: {
