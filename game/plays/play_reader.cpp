@@ -259,6 +259,15 @@ std::vector<PlayProblem> CheckPlay(const Play& play, int optionCount, int correc
     return problems.Take();
 }
 
+std::vector<PlayProblem> CheckPlay(const Play& play, int optionCount, int correctAnswerIndex,
+                                   const std::vector<std::string>& refused) {
+    std::vector<PlayProblem> problems = CheckPlay(play, optionCount, correctAnswerIndex);
+    std::erase_if(problems, [&](const PlayProblem& p) {
+        return std::find(refused.begin(), refused.end(), p.field) != refused.end();
+    });
+    return problems;
+}
+
 namespace {
 
 /// Reads the text strictly; false (with the reason among the problems) when it is not a JSON
@@ -278,7 +287,10 @@ bool ReadInto(const std::string& json, PlayReading& reading) {
 }
 
 void Check(PlayReading& reading, int optionCount, int correctAnswerIndex) {
-    for (auto& p : CheckPlay(reading.play, optionCount, correctAnswerIndex))
+    std::vector<std::string> refused;
+    for (const auto& p : reading.problems)
+        refused.push_back(p.field);
+    for (auto& p : CheckPlay(reading.play, optionCount, correctAnswerIndex, refused))
         reading.problems.push_back(std::move(p));
 }
 

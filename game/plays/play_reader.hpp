@@ -25,6 +25,10 @@ struct PlayProblem {
 /// Every breach of the play's structure, in field order; empty for a sound play. Judged
 /// against a category of optionCount options whose right answer is correctAnswerIndex.
 std::vector<PlayProblem> CheckPlay(const Play& play, int optionCount, int correctAnswerIndex);
+/// The same, leaving out the problems of the fields in `refused`: fields the reader has already
+/// refused, which hold their defaults and should not be called missing as well.
+std::vector<PlayProblem> CheckPlay(const Play& play, int optionCount, int correctAnswerIndex,
+                                   const std::vector<std::string>& refused);
 
 /// A play read from the JSON of a question's "play" record.
 struct PlayReading {
