@@ -24,7 +24,7 @@
 #include "game/register_game_types.hpp"
 
 using Games::Pennantia::PlaySceneBuilder;
-using Games::Pennantia::Data::PlayDescription;
+using Games::Pennantia::Plays::Play;
 using Games::Pennantia::Data::QuestionsData;
 
 namespace {
@@ -32,7 +32,7 @@ namespace {
 /// The shipped bank with every question's scene left to be generated, in memory and as a file.
 struct Bank {
     QuestionsData bank;
-    std::vector<const PlayDescription*> plays;
+    std::vector<const Play*> plays;
     std::string file;
 
     Bank() {

@@ -104,6 +104,8 @@ inline constexpr float kLineDriveHeight = 9;
 inline constexpr float kFlyHangBase = 3.0f;     ///< s, plus the distance over kFlyHangPerFoot
 inline constexpr float kFlyHangPerFoot = 160; ///< ft a further second of hang takes
 inline constexpr float kPopUpHang = 5.5f;
+/// A soft pop-up (a bunt popped up, a check-swing blooper) hangs about 2 s.
+inline constexpr float kSoftPopUpHang = 2.2f;
 inline constexpr float kGravity = 32.2f; ///< ft/s², for the height of a ball in the air
 /// Contact and catch heights.
 inline constexpr float kContactHeight = 3;

@@ -107,6 +107,7 @@ PENNANTIA_ENUM(Runner, Batter, First, Second, Third)
 
 /// Where a batted ball is taken.
 enum class SpotArea : std::int32_t { Bunt, Infield, Outfield, Foul };
+PENNANTIA_ENUM(SpotArea, Bunt, Infield, Outfield, Foul)
 
 /// The named spots of the field.
 enum class Spot : std::int32_t {
@@ -181,7 +182,8 @@ struct PlayRunner {
 struct PlayBatter {
     Speed speed = Speed::Average;
     /// The base he runs for; None exactly when he does not run (not in play, infield fly).
-    Base runsTo = Base::First;
+    /// None when the key is left out, like every optional word.
+    Base runsTo = Base::None;
     void visitFields(engine::FieldVisitor& v);
 };
 
@@ -242,11 +244,18 @@ struct Play {
     bool AirBall() const;
 };
 
-/// The vocabulary word of a value ("Shortstop"), for messages and labels.
+/// The vocabulary word of a value ("Shortstop"), for messages and labels; empty for None.
 std::string_view NameOf(Fielder f);
 std::string_view NameOf(Base b);
 std::string_view NameOf(Runner r);
 std::string_view NameOf(Action a);
 std::string_view NameOf(Spot s);
+std::string_view NameOf(Speed s);
+std::string_view NameOf(RunnerStart s);
+std::string_view NameOf(HitKind k);
+std::string_view NameOf(HitStrength s);
+std::string_view NameOf(Infield i);
+std::string_view NameOf(InningHalf h);
+std::string_view NameOf(SpotArea a);
 
 } // namespace Games::Pennantia::Plays

@@ -482,7 +482,7 @@ void Simulation::Introduction() {
         break;
     case HitKind::PopUp:
     case HitKind::InfieldFly:
-        flight = kPopUpHang;
+        flight = play_.hit.strength == HitStrength::Soft ? kSoftPopUpHang : kPopUpHang;
         break;
     case HitKind::LineDrive:
         flight = distance / kLineDrivePace;
@@ -508,7 +508,8 @@ void Simulation::Introduction() {
         const float hang = play_.hit.kind == HitKind::LineDrive ? distance / kLineDrivePace
                            : play_.hit.kind == HitKind::FlyBall
                                ? kFlyHangBase + distance / kFlyHangPerFoot
-                               : kPopUpHang;
+                           : play_.hit.strength == HitStrength::Soft ? kSoftPopUpHang
+                                                                     : kPopUpHang;
         const Point landing = spot_ + (start - spot_) * (18.0f / std::max(distance, 18.0f));
         const float landed = contact_ + hang;
         Leg(BallLegKind::Batted, contact_, landed, start, landing, kContactHeight, 0,
@@ -728,12 +729,11 @@ float Simulation::ThrowTo(Fielder receiver, Point at, float ready, bool fromTheA
     const float d = Distance(from, at);
     const float flight = FlightTime(thrower, d);
     const bool flip = d < kTossDistance;
-    // The fielder of a bunt or a slow roller he charges plays it barehanded, on the run.
+    // A bunt or a dribbler in front of the plate is played barehanded, on the run.
     const bool barehand = !fromTheAir && !firstThrowMade_ && thrower == ballFielder_ &&
                           !Outfielder(thrower) && thrower != Fielder::Catcher && play_.InPlay() &&
-                          (play_.hit.kind == HitKind::Bunt ||
-                           (play_.hit.strength == HitStrength::Soft &&
-                            Distance({0, 0}, spot_) <= 110));
+                          PlaceOf(play_.hit.location).area == SpotArea::Bunt &&
+                          (play_.hit.kind == HitKind::Bunt || play_.hit.strength == HitStrength::Soft);
     float release = ready + (flip       ? kFlipExchange
                              : barehand ? kBarehandExchange
                                         : ExchangeOf(thrower, fromTheAir));

@@ -28,9 +28,13 @@ namespace {
 
 using namespace FieldGeometry;
 using G = GroundPoint;
-using Data::PlayDescription;
-using Data::PlayOutcome;
 using PlayRules::Start;
+using Plays::Action;
+using Plays::HitKind;
+using Plays::HitStrength;
+using Plays::Play;
+using Plays::PlayOutcome;
+using Plays::RunnerStart;
 
 // -- Pace. Speeds are feet per scene second; the scene runs a little faster than the game
 // would, the same for everyone, so the races keep their real proportions.
@@ -46,10 +50,10 @@ constexpr float kHoldAtEnd = 1.4f; // seconds the last mark is shown before the 
 // then stands at the bag, where the out is made) when he arrives at most this long after it.
 constexpr float kLongestRunIntoOut = 2.5f;
 
-float RunnerSpeed(const std::string& speed) {
-    if (speed == "Slow")
+float RunnerSpeed(Plays::Speed speed) {
+    if (speed == Plays::Speed::Slow)
         return 24 * kPace;
-    if (speed == "Fast")
+    if (speed == Plays::Speed::Fast)
         return 30 * kPace;
     return 27 * kPace;
 }
@@ -65,11 +69,10 @@ constexpr std::array<const char*, 9> kFielderLetters = {"p",  "c",  "1b", "2b", 
 constexpr int kPitcher = 0, kCatcher = 1, kFirstBaseman = 2, kSecondBaseman = 3, kThirdBaseman = 4,
               kShortstop = 5;
 
-int FielderIndex(const std::string& name) {
-    for (std::size_t i = 0; i < kFielders.size(); ++i)
-        if (name == kFielders[i])
-            return static_cast<int>(i);
-    return -1;
+/// A fielder's place in kFielders (the order of Plays::Fielder); -1 for None.
+int FielderIndex(Plays::Fielder fielder) {
+    const int f = static_cast<int>(fielder);
+    return f >= 0 && f < static_cast<int>(kFielders.size()) ? f : -1;
 }
 
 int ActorOf(Start who) {
@@ -85,8 +88,9 @@ std::string ActorPath(int actor) {
     return std::string("Runners/") + bases[actor - kBatter];
 }
 
-G FielderStart(int f, const std::string& infield) {
-    const bool in = infield == "In", dp = infield == "DoublePlay", bunt = infield == "Bunt";
+G FielderStart(int f, Plays::Infield infield) {
+    const bool in = infield == Plays::Infield::In, dp = infield == Plays::Infield::DoublePlay,
+               bunt = infield == Plays::Infield::Bunt;
     switch (f) {
     case kPitcher:
         return FromSpot(45, 57);
@@ -115,9 +119,11 @@ G FielderStart(int f, const std::string& infield) {
     }
 }
 
-G SpotPoint(const std::string& location) {
-    const auto spot = Data::FindFieldSpot(location);
-    return spot ? FromSpot(spot->angle, spot->distance) : Rubber();
+G SpotPoint(Plays::Spot location) {
+    if (location == Plays::Spot::None)
+        return Rubber();
+    const Plays::SpotPlace& spot = Plays::PlaceOf(location);
+    return FromSpot(spot.angle, spot.distance);
 }
 
 // -- Motion of one actor through one timeline: keys at times, straight between them.
@@ -318,7 +324,7 @@ struct Decision {
 
 class Builder {
 public:
-    explicit Builder(const PlayDescription& play) : play_(play) {
+    explicit Builder(const Play& play) : play_(play) {
         player_ = std::max(FielderIndex(play.player), 0);
         fielder_ = FielderIndex(play.hit.fielder);
         if (fielder_ < 0)
@@ -340,12 +346,12 @@ private:
         if (who == 0)
             return RunnerSpeed(play_.batter.speed);
         const auto* r = PlayRules::RunnerAt(play_, who);
-        return RunnerSpeed(r ? r->speed : "Average");
+        return RunnerSpeed(r ? r->speed : Plays::Speed::Average);
     }
     /// Who would take a throw at base (1..4), other than those excluded.
     int Coverer(int base, int a, int b) const;
 
-    const PlayDescription& play_;
+    const Play& play_;
     int player_ = 0;
     int fielder_ = 0;
     std::array<bool, kActorCount> present_{};
@@ -416,7 +422,7 @@ Decision Builder::Introduction() const {
         if (const auto* r = PlayRules::RunnerAt(play_, b)) {
             // A lead of a few steps toward the next base; a runner caught in a rundown stands
             // between his base and the next.
-            const bool trapped = r->start == "Caught";
+            const bool trapped = r->start == RunnerStart::Caught;
             c.Of(ActorOf(b)).Start(Toward(RunnerBag(b), RunnerBag(b + 1), trapped ? 45 : 8));
             d.lastBase[static_cast<std::size_t>(b)] = b;
             d.running[static_cast<std::size_t>(b)] = trapped;
@@ -433,15 +439,17 @@ Decision Builder::Introduction() const {
     c.batRotation = {{0, 55}, {contact - 0.1f, 55}};
     c.batShown = {{0, true}};
     c.Of(kPitcher).MoveTo(contact, Toward(c.Of(kPitcher).Last(), {0, 0}, 6), kFielderSpeed);
-    if (play_.infield == "Bunt")
+    if (play_.infield == Plays::Infield::Bunt)
         for (int f : {kFirstBaseman, kThirdBaseman})
             if (f != fielder_)
                 c.Of(f).MoveTo(windup, Toward(c.Of(f).Last(), {0, 0}, 22), kFielderSpeed);
 
     // Runners going with the pitch start on the pitcher's first move.
-    auto runner = [&](Start b) -> const Data::PlayRunner* { return PlayRules::RunnerAt(play_, b); };
+    auto runner = [&](Start b) -> const Plays::PlayRunner* {
+        return PlayRules::RunnerAt(play_, b);
+    };
     for (Start b = 1; b <= 3; ++b)
-        if (const auto* r = runner(b); r && r->start == "WithPitch") {
+        if (const auto* r = runner(b); r && r->start == RunnerStart::WithPitch) {
             const int target = PlayRules::Target(play_, b);
             c.Of(ActorOf(b)).Run(0.1f, BasePath(b, target), SpeedOf(b));
             d.running[static_cast<std::size_t>(b)] = true;
@@ -478,27 +486,27 @@ Decision Builder::Introduction() const {
         c.batRotation.push_back({contact + 0.08f, -115});
         c.batShown.push_back({contact + 0.45f, false});
         const G spot = SpotPoint(play_.hit.location);
-        const std::string& kind = play_.hit.kind;
+        const HitKind kind = play_.hit.kind;
         const bool air = PlayRules::AirBall(play_);
         float speed = 95;
-        if (play_.hit.strength == "Soft")
+        if (play_.hit.strength == HitStrength::Soft)
             speed = 60;
-        else if (play_.hit.strength == "Hard")
+        else if (play_.hit.strength == HitStrength::Hard)
             speed = 125;
-        if (kind == "Bunt")
+        if (kind == HitKind::Bunt)
             speed = 32;
-        if (kind == "LineDrive")
+        if (kind == HitKind::LineDrive)
             speed = 150;
         const float distance = Distance({0, 0}, spot);
         float flight = distance / (speed * kPace);
         float lift = 2 * kUnitsPerPixel;
-        if (kind == "FlyBall") {
+        if (kind == HitKind::FlyBall) {
             flight = (2.4f + distance / 220) / kPace;
             lift = 4 * flight * flight * kPace * kPace * kHeightSquash * kUnitsPerFoot * 1.3f;
-        } else if (kind == "PopUp") {
+        } else if (kind == HitKind::PopUp) {
             flight = 3.3f / kPace;
             lift = 55 * kHeightSquash * kUnitsPerFoot * 1.6f;
-        } else if (kind == "LineDrive") {
+        } else if (kind == HitKind::LineDrive) {
             lift = 6 * kHeightSquash * kUnitsPerFoot;
         }
         // The fielder goes to the ball; the ball waits for him (a slower roll, a higher fly).
@@ -526,10 +534,10 @@ Decision Builder::Introduction() const {
             const auto* r = runner(b);
             if (!r)
                 continue;
-            if (r->start == "OnContact" || r->start == "LeftEarly") {
+            if (r->start == RunnerStart::OnContact || r->start == RunnerStart::LeftEarly) {
                 c.Of(ActorOf(b)).Run(contact, BasePath(b, PlayRules::Target(play_, b)), SpeedOf(b));
                 d.running[static_cast<std::size_t>(b)] = true;
-            } else if (r->start == "TagUp" || r->start == "Holds") {
+            } else if (r->start == RunnerStart::TagUp || r->start == RunnerStart::Holds) {
                 c.Of(ActorOf(b)).MoveTo(contact + 0.1f, RunnerBag(b), SpeedOf(b) * 0.6f);
             }
             // A delayed runner waits at his lead for the first throw; one caught between the
@@ -640,11 +648,12 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
             // Nobody takes it: it rolls on (or drops) until someone runs it down.
             G stop = spot;
             if (res.foul) {
-                const auto s = Data::FindFieldSpot(play_.hit.location);
-                const float angle = s && s->angle > 45 ? 97.0f : -7.0f;
+                const bool firstSide = play_.hit.location != Plays::Spot::None &&
+                                       Plays::PlaceOf(play_.hit.location).angle > 45;
+                const float angle = firstSide ? 97.0f : -7.0f;
                 stop = FromSpot(angle, Distance({0, 0}, spot) + 6);
             } else if (!air) {
-                stop = Toward(spot, spot * 2.0f, play_.hit.kind == "Bunt" ? 10 : 45);
+                stop = Toward(spot, spot * 2.0f, play_.hit.kind == HitKind::Bunt ? 10 : 45);
             }
             auto leg = d.remainder;
             leg[3] = ToWorld(stop, 0);
@@ -673,45 +682,48 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
     if (holder < 0)
         holder = fielder_;
 
-    const std::string& action = o.action;
-    const bool ballAction = action == "Throw" || action == "StepOnBase" || action == "Tag" ||
-                            action == "Hold" || action == "Catch";
+    const Action action = o.action;
+    const bool ballAction = action == Action::Throw || action == Action::StepOnBase ||
+                            action == Action::Tag || action == Action::Hold ||
+                            action == Action::Catch;
     if (!res.foul && ballAction && holder != player_)
         now = throwTo(player_, c.Where(player_, now), now, now);
 
     auto receiverFor = [&](int b) {
         const int named = FielderIndex(o.fielder);
-        if (action == "Throw" && named >= 0 && named != player_)
+        if (action == Action::Throw && named >= 0 && named != player_)
             return named;
         return Coverer(b, player_, holder);
     };
 
     if (!res.foul) {
-        if (action == "Throw" && base > 0) {
+        if (action == Action::Throw && base > 0) {
             const int receiver = receiverFor(base);
             const float there = goTo(receiver, Bag(base), 0);
             now = throwTo(receiver, Bag(base), now, there);
             noteBase(Bag(base), now);
-        } else if (action == "StepOnBase" && base > 0) {
+        } else if (action == Action::StepOnBase && base > 0) {
             now = goTo(player_, Bag(base), now) + 0.05f;
             noteBase(Bag(base), now);
-        } else if (action == "Cover" && base > 0) {
+        } else if (action == Action::Cover && base > 0) {
             const float there = goTo(player_, Bag(base), 0);
             if (!res.ballLeft || holder != player_) {
                 now = throwTo(player_, Bag(base), now, there);
                 noteBase(Bag(base), now);
             }
-        } else if ((action == "BackUp" || action == "CutOff" || action == "Relay") && base > 0) {
+        } else if ((action == Action::BackUp || action == Action::CutOff ||
+                    action == Action::Relay) &&
+                   base > 0) {
             int thrower = holder;
             const int named = FielderIndex(o.fielder);
-            if (named >= 0 && named != player_ && named != holder && action != "BackUp") {
+            if (named >= 0 && named != player_ && named != holder && action != Action::BackUp) {
                 const float there = c.Of(named).End();
                 now = throwTo(named, c.Where(named, there), now, there);
                 thrower = named;
             }
             const G from = c.Where(thrower, now);
             const G bag = Bag(base);
-            if (action == "BackUp") {
+            if (action == Action::BackUp) {
                 const G behind = bag + (bag - from) * (16 / std::max(Distance(from, bag), 1.0f));
                 goTo(player_, behind, 0);
                 const int receiver = Coverer(base, player_, holder);
@@ -719,9 +731,9 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
                 now = throwTo(receiver, bag, now, there);
                 noteBase(bag, now);
             } else {
-                const float share = action == "Relay" ? 0.45f : 0.7f;
+                const float share = action == Action::Relay ? 0.45f : 0.7f;
                 G spot = from + (bag - from) * share;
-                if (action == "Relay" && Distance(spot, bag) > 170)
+                if (action == Action::Relay && Distance(spot, bag) > 170)
                     spot = Toward(bag, from, 170);
                 const float there = goTo(player_, spot, 0);
                 now = throwTo(player_, spot, now, there);
@@ -730,14 +742,14 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
                     std::any_of(res.outs.begin(), res.outs.end(), [&](const PlayRules::Out& out) {
                         return out.base == base && !out.onCatch;
                     });
-                if (action == "Relay" || outThere) {
+                if (action == Action::Relay || outThere) {
                     const int receiver = Coverer(base, player_, -1);
                     const float at = goTo(receiver, bag, 0);
                     now = throwTo(receiver, bag, now, at);
                     noteBase(bag, now);
                 }
             }
-        } else if (action == "Tag") {
+        } else if (action == Action::Tag) {
             const int named = FieldGeometry::RunnerStart(o.runner);
             if (named >= 0 && present_[static_cast<std::size_t>(ActorOf(named))] && base > 0) {
                 now = goTo(player_, Bag(base), now) + 0.05f;
@@ -806,10 +818,10 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
         const int touched = d.lastBase[static_cast<std::size_t>(who)];
         Motion& m = c.Of(a);
         const float speed = SpeedOf(who);
-        const bool tagsUp = r && r->start == "TagUp";
-        const bool delayed = r && r->start == "Delayed";
+        const bool tagsUp = r && r->start == RunnerStart::TagUp;
+        const bool delayed = r && r->start == RunnerStart::Delayed;
         const bool goes = who == 0 ? PlayRules::InPlay(play_) && PlayRules::Target(play_, 0) > 0
-                                   : r && r->start != "Holds";
+                                   : r && r->start != RunnerStart::Holds;
 
         if (res.foul) {
             if (who > 0)
@@ -840,7 +852,7 @@ Choreography Builder::Answer(const Decision& d, const PlayOutcome& o) const {
             // Forward to the bag he is put out at, or back to the one he left; a runner who
             // left early is out on the appeal wherever he stands.
             const int bag = it->base;
-            if (r && r->start == "LeftEarly" && bag == who) {
+            if (r && r->start == RunnerStart::LeftEarly && bag == who) {
                 m.Run(leave, BasePath(touched, std::max(PlayRules::Target(play_, who), touched)),
                       speed);
                 mark(tOut + 0.1f, "OUT", true, a, tOut);
@@ -1212,13 +1224,13 @@ void AddMarks(engine::Object& root) {
 
 } // namespace
 
-std::string PlaySceneBuilder::FielderSprite(const std::string& fielder) {
+std::string PlaySceneBuilder::FielderSprite(Plays::Fielder fielder) {
     const int f = std::max(FielderIndex(fielder), 0);
     return std::string("sprites/plays/fielder_") + kFielderLetters[static_cast<std::size_t>(f)] +
            ".svg";
 }
 
-std::shared_ptr<engine::Template> PlaySceneBuilder::Build(const PlayDescription& play,
+std::shared_ptr<engine::Template> PlaySceneBuilder::Build(const Play& play,
                                                           const std::string& path) {
     if (play.outcomes.empty())
         throw std::invalid_argument(path + ": the play has no outcomes to show");
@@ -1234,8 +1246,7 @@ std::shared_ptr<engine::Template> PlaySceneBuilder::Build(const PlayDescription&
     for (int f = 0; f < 9; ++f) {
         engine::Object& o = fielders.createChild(kFielders[static_cast<std::size_t>(f)]);
         o.transform().localPosition = ToWorld(decision.intro.Where(f, 0));
-        AddSprite(o, FielderSprite(kFielders[static_cast<std::size_t>(f)]), kFigureSize, 4,
-                  kFigurePivot);
+        AddSprite(o, FielderSprite(static_cast<Plays::Fielder>(f)), kFigureSize, 4, kFigurePivot);
         if (f == builder.Player()) {
             // A gold ring under the fielder the question is asked of.
             engine::Object& ring = o.createChild("YouRing");

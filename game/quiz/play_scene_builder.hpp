@@ -20,21 +20,21 @@
 #include <string>
 
 #include "engine/data/scene_file.hpp"
-#include "game/quiz/play_description.hpp"
+#include "game/plays/play.hpp"
 
 namespace Games::Pennantia {
 
 class PlaySceneBuilder {
 public:
     /// The scene of play, named path (its timelines are named path + "/intro", "/answer0"...).
-    /// The play should pass PlayDescription::Validate; words it does not know are drawn as
-    /// best they can be (an unknown spot as the pitcher's mound). Throws std::invalid_argument
-    /// for a play without outcomes.
-    static std::shared_ptr<engine::Template> Build(const Data::PlayDescription& play,
+    /// The play should pass Plays::CheckPlay; what it leaves out is drawn as best it can be
+    /// (no spot as the pitcher's mound). Throws std::invalid_argument for a play without
+    /// outcomes.
+    static std::shared_ptr<engine::Template> Build(const Plays::Play& play,
                                                    const std::string& path);
 
     /// The sprite of a fielder's figure ("sprites/plays/fielder_ss.svg").
-    static std::string FielderSprite(const std::string& fielder);
+    static std::string FielderSprite(Plays::Fielder fielder);
 };
 
 } // namespace Games::Pennantia

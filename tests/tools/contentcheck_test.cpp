@@ -21,6 +21,7 @@ namespace {
 
 using Games::Pennantia::Data::QuestionData;
 using Games::Pennantia::Data::QuestionsData;
+using namespace Games::Pennantia::Plays;
 
 class ContentCheck : public ::testing::Test {
 protected:
@@ -43,8 +44,9 @@ protected:
     std::string BrokenBank(const std::function<void(QuestionsData&)>& breakIt) {
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
-        QuestionsData bank;
-        engine::readJsonFile(std::string(PENNANTIA_CONTENT_DIR) + "/data/questions.json", bank);
+        auto bank = *Games::Pennantia::Data::ReadQuestionsData(std::string(PENNANTIA_CONTENT_DIR) +
+                                                               "/data/questions.json")
+                         .bank;
         breakIt(bank);
         const std::string path = folder.path() + "/bank.json";
         std::ofstream(path) << engine::writeJson(bank);
@@ -89,13 +91,13 @@ TEST_F(ContentCheck, EachBreachOfABankIsReportedWithItsPlace) {
         return b.categoriesQuestionData.at(entry).questions.at(position);
     };
     // The first question whose options include the action, asked of the ball's fielder.
-    auto WithAction = [](QuestionsData& b, const std::string& action) -> QuestionData& {
+    auto WithAction = [](QuestionsData& b, Action action) -> QuestionData& {
         for (auto& entry : b.categoriesQuestionData)
             for (auto& q : entry.questions)
                 for (const auto& o : q.play.outcomes)
                     if (o.action == action)
                         return q;
-        throw std::logic_error("no question offers " + action);
+        throw std::logic_error("no question offers " + std::string(NameOf(action)));
     };
     const Case cases[] = {
         {"too many options",
@@ -126,31 +128,33 @@ TEST_F(ContentCheck, EachBreachOfABankIsReportedWithItsPlace) {
         {"a force out where no force is on",
          [&](QuestionsData& b) {
              // A steal: the runner is not forced, so a touch of a base puts nobody out.
-             QuestionData& q = WithAction(b, "StepOnBase");
-             q.play.runners = {{"First", "Fast", "WithPitch", "Second"}};
-             q.play.batter.runsTo = "";
-             q.play.hit = {"NotInPlay", "", "", "Catcher"};
+             QuestionData& q = WithAction(b, Action::StepOnBase);
+             q.play.runners = {{Base::First, Speed::Fast, RunnerStart::WithPitch, Base::Second}};
+             q.play.batter.runsTo = Base::None;
+             q.play.hit = {HitKind::NotInPlay, Spot::None, HitStrength::Routine, Fielder::Catcher};
              for (auto& o : q.play.outcomes)
-                 o.outsMade = o.action == "StepOnBase" ? 1 : 0;
+                 o.outsMade = o.action == Action::StepOnBase ? 1 : 0;
          },
          "", "for an out, but no runner is forced there"},
         {"a run on an inning-ending double play",
          [&](QuestionsData& b) {
-             QuestionData& q = WithAction(b, "Throw");
+             QuestionData& q = WithAction(b, Action::Throw);
              q.play.outs = 1;
-             q.play.runners = {{"First", "Average", "OnContact", "Second"},
-                               {"Third", "Average", "OnContact", "Home"}};
-             q.play.batter.runsTo = "First";
-             q.play.hit = {"GroundBall", "ShortstopArea", "Routine", q.play.player};
+             q.play.runners = {{Base::First, Speed::Average, RunnerStart::OnContact, Base::Second},
+                               {Base::Third, Speed::Average, RunnerStart::OnContact, Base::Home}};
+             q.play.batter.runsTo = Base::First;
+             q.play.hit = {HitKind::GroundBall, Spot::ShortstopArea, HitStrength::Routine,
+                           q.play.player};
              for (auto& o : q.play.outcomes) {
                  o.outsMade = 0;
                  o.runsScored = 0;
              }
              for (auto& o : q.play.outcomes)
-                 if (o.action == "Throw") {
+                 if (o.action == Action::Throw) {
                      // Second, then first: both outs are forces.
-                     o.base = "Second";
-                     o.fielder = q.play.player == "Shortstop" ? "SecondBaseman" : "Shortstop";
+                     o.base = Base::Second;
+                     o.fielder = q.play.player == Fielder::Shortstop ? Fielder::SecondBaseman
+                                                                     : Fielder::Shortstop;
                      o.outsMade = 2;
                      o.runsScored = 1;
                      break;

@@ -15,6 +15,7 @@
 #include "engine/data/json.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "game/plays/play_reader.hpp"
 #include "game/quiz/play_rules.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
@@ -26,8 +27,7 @@
 namespace {
 
 using namespace Games::Pennantia;
-using Data::PlayDescription;
-using Data::PlayOutcome;
+using Plays::PlayOutcome;
 
 constexpr int kFrameBudget = 1500; // 30 s at 0.02 s a frame
 
@@ -80,7 +80,7 @@ protected:
 
     /// A runner put out at a bag ends at it (the out is made there), unless he is out on the
     /// appeal of the base he left early, wherever he stands.
-    static void CheckOutsAtTheirBags(engine::Object& scene, const PlayDescription& play,
+    static void CheckOutsAtTheirBags(engine::Object& scene, const Plays::Play& play,
                                      const PlayRules::Resolution& res, const std::string& where) {
         static const char* runners[] = {"Runners/Batter", "Runners/First", "Runners/Second",
                                         "Runners/Third"};
@@ -94,7 +94,7 @@ protected:
             if (out.base <= 0 || out.onCatch)
                 continue;
             const auto* r = out.who > 0 ? PlayRules::RunnerAt(play, out.who) : nullptr;
-            if (r && r->start == "LeftEarly" && out.base == out.who)
+            if (r && r->start == Plays::RunnerStart::LeftEarly && out.base == out.who)
                 continue;
             const float off = (at(runners[out.who]) - at(bags[out.base])).length();
             EXPECT_LT(off, basePath * 0.25f)
@@ -105,15 +105,16 @@ protected:
 
     /// Every answer of play ends, its ball flies, its marks agree with the outcome, and each
     /// runner put out at a bag ends at it.
-    void CheckAgreement(const PlayDescription& play, const std::string& name) {
+    void CheckAgreement(const Plays::Play& play, const std::string& name) {
         auto t = PlaySceneBuilder::Build(play, "plays/test/" + name);
         const Watched intro = Play(*t, -1);
         EXPECT_GT(intro.frames, 0) << name << ": the introduction never ends";
         EXPECT_TRUE(intro.ballFlew) << name << ": no pitch in the introduction";
         for (std::size_t i = 0; i < play.outcomes.size(); ++i) {
             const PlayOutcome& o = play.outcomes[i];
-            const std::string where =
-                name + " answer " + std::to_string(i) + " (" + o.action + " " + o.base + ")";
+            const std::string where = name + " answer " + std::to_string(i) + " (" +
+                                      std::string(NameOf(o.action)) + " " +
+                                      std::string(NameOf(o.base)) + ")";
             const Watched w = Play(*t, static_cast<int>(i), [&](engine::Object& scene) {
                 CheckOutsAtTheirBags(scene, play, PlayRules::Resolve(play, o), where);
             });
@@ -130,16 +131,19 @@ protected:
     quiz_test::ContentFolder folder{PENNANTIA_CONTENT_DIR};
 };
 
-PlayDescription Read(const std::string& json) {
-    PlayDescription p;
-    engine::readJson(json, p);
-    return p;
+/// A play read as the bank reads it; a fixture that breaks a rule fails the test.
+Plays::Play Read(const std::string& json) {
+    const Plays::PlayReading r = Plays::ReadPlay(json);
+    for (const auto& p : r.problems)
+        ADD_FAILURE() << p.field << ": " << p.message << "\n" << json;
+    return r.play;
 }
 
 TEST_F(GeneratedScene, EveryAnswerEndsOnMarksThatAgreeWithItsOutcome) {
     const std::map<std::string, std::string> plays = {
         {"double_play", R"({"player": "Shortstop", "outs": 0,
             "runners": [{"base": "First", "start": "OnContact", "runsTo": "Second"}],
+            "batter": {"runsTo": "First"},
             "hit": {"kind": "GroundBall", "location": "ShortstopArea", "fielder": "Shortstop"},
             "infield": "DoublePlay",
             "outcomes": [
@@ -149,6 +153,7 @@ TEST_F(GeneratedScene, EveryAnswerEndsOnMarksThatAgreeWithItsOutcome) {
               {"action": "Hold"}]})"},
         {"sacrifice_fly", R"({"player": "CenterFielder", "outs": 1,
             "runners": [{"base": "Third", "start": "TagUp", "runsTo": "Home", "speed": "Fast"}],
+            "batter": {"runsTo": "First"},
             "hit": {"kind": "FlyBall", "location": "CenterField", "fielder": "CenterFielder"},
             "outcomes": [
               {"action": "Throw", "base": "Home", "fielder": "Catcher", "correct": true, "outsMade": 2},
@@ -164,20 +169,18 @@ TEST_F(GeneratedScene, EveryAnswerEndsOnMarksThatAgreeWithItsOutcome) {
               {"action": "BackUp", "base": "Second", "runsScored": 1}]})"},
         {"steal_tag", R"({"player": "Shortstop", "outs": 1,
             "runners": [{"base": "First", "start": "WithPitch", "runsTo": "Second"}],
-            "batter": {"runsTo": ""},
-            "hit": {"kind": "NotInPlay", "location": "", "strength": "", "fielder": "Catcher"},
+            "hit": {"kind": "NotInPlay", "fielder": "Catcher"},
             "outcomes": [
               {"action": "Tag", "base": "Second", "runner": "First", "correct": true, "outsMade": 1},
               {"action": "StepOnBase", "base": "Second"}]})"},
         {"foul_bunt", R"({"player": "ThirdBaseman", "outs": 0,
-            "batter": {"speed": "Fast"},
+            "batter": {"speed": "Fast", "runsTo": "First"},
             "hit": {"kind": "Bunt", "location": "ThirdBaseLine", "strength": "Soft", "fielder": "ThirdBaseman"},
             "outcomes": [
               {"action": "LetGo", "correct": true},
               {"action": "Throw", "base": "First", "fielder": "FirstBaseman"}]})"},
         {"infield_fly_and_teammate", R"({"player": "SecondBaseman", "outs": 0,
             "runners": [{"base": "First", "start": "Holds"}, {"base": "Second", "start": "Holds"}],
-            "batter": {"runsTo": ""},
             "hit": {"kind": "InfieldFly", "location": "SecondBaseGrass", "fielder": "SecondBaseman"},
             "outcomes": [
               {"action": "Catch", "correct": true},
@@ -191,6 +194,7 @@ TEST_F(GeneratedScene, EveryAnswerEndsOnMarksThatAgreeWithItsOutcome) {
         {"run_scores_on_the_grounder", R"({"player": "SecondBaseman", "outs": 0,
             "runners": [{"base": "Third", "start": "OnContact", "runsTo": "Home"},
                         {"base": "First", "start": "Delayed", "runsTo": "Second"}],
+            "batter": {"runsTo": "First"},
             "hit": {"kind": "GroundBall", "location": "SecondBaseArea", "fielder": "SecondBaseman"},
             "outcomes": [
               {"action": "Throw", "base": "First", "fielder": "FirstBaseman", "correct": true, "outsMade": 1, "runsScored": 1},
@@ -203,6 +207,7 @@ TEST_F(GeneratedScene, EveryAnswerEndsOnMarksThatAgreeWithItsOutcome) {
 
 TEST_F(GeneratedScene, AFoulBallLeftAloneSaysSo) {
     const auto play = Read(R"({"player": "ThirdBaseman", "outs": 0,
+        "batter": {"runsTo": "First"},
         "hit": {"kind": "PopUp", "location": "ThirdBaseFoul", "fielder": "ThirdBaseman"},
         "outcomes": [{"action": "LetGo", "correct": true}, {"action": "Catch", "outsMade": 1}]})");
     auto t = PlaySceneBuilder::Build(play, "plays/test/foul");
@@ -214,6 +219,7 @@ TEST_F(GeneratedScene, TheIntroductionStopsJustBeforeTheFielderHasTheBall) {
     // The decision is the player's: the batted ball is still on its way when the introduction
     // stops, and every answer scene starts with its last leg (into his glove, or past him).
     const auto play = Read(R"({"player": "Shortstop", "outs": 0,
+        "batter": {"runsTo": "First"},
         "hit": {"kind": "GroundBall", "location": "HoleThirdShort", "fielder": "Shortstop"},
         "outcomes": [{"action": "Throw", "base": "First", "fielder": "FirstBaseman",
                       "correct": true, "outsMade": 1},
@@ -236,13 +242,14 @@ TEST_F(GeneratedScene, TheIntroductionStopsJustBeforeTheFielderHasTheBall) {
 }
 
 TEST_F(GeneratedScene, APlayWithoutOutcomesIsRefused) {
-    EXPECT_THROW(PlaySceneBuilder::Build(PlayDescription{}, "plays/test/empty"),
-                 std::invalid_argument);
+    EXPECT_THROW(PlaySceneBuilder::Build(Plays::Play{}, "plays/test/empty"), std::invalid_argument);
 }
 
 TEST_F(GeneratedScene, EveryQuestionOfTheShippedBankPlaysOutItsOutcomes) {
-    Data::QuestionsData bank;
-    engine::readJsonFile(std::string(PENNANTIA_CONTENT_DIR) + "/data/questions.json", bank);
+    auto reading =
+        Data::ReadQuestionsData(std::string(PENNANTIA_CONTENT_DIR) + "/data/questions.json");
+    ASSERT_TRUE(reading.problems.empty()) << reading.problems.front().Text("questions.json");
+    Data::QuestionsData& bank = *reading.bank;
     for (auto& entry : bank.categoriesQuestionData)
         for (auto& q : entry.questions)
             q.visualPlayerPrefab.reset(); // draw every play, whatever the bank names
