@@ -1582,8 +1582,8 @@ std::string DescribeEvents(const PlayTimeline& timeline) {
     return out;
 }
 
-std::vector<std::string> OutcomeDisagreements(const Play& play, const SimulatedPlay& simulated) {
-    std::vector<std::string> lines;
+std::vector<PlayProblem> OutcomeDisagreements(const Play& play, const SimulatedPlay& simulated) {
+    std::vector<PlayProblem> lines;
     for (std::size_t i = 0; i < play.outcomes.size() && i < simulated.answers.size(); ++i) {
         const PlayOutcome& o = play.outcomes[i];
         const PlayResult& r = simulated.answers[i].result;
@@ -1599,14 +1599,14 @@ std::vector<std::string> OutcomeDisagreements(const Play& play, const SimulatedP
         }
         if (what.empty())
             continue;
-        std::string line = "outcome " + std::to_string(i) + " (" + std::string(NameOf(o.action));
+        std::string line = std::string(NameOf(o.action));
         if (o.base != Base::None)
             line += " " + std::string(NameOf(o.base));
-        line += "): the simulated play " + what;
+        line += ": the simulated play " + what;
         // Say what happened to each participant, so the author can see why.
         std::string fates;
         for (const RunnerFate& f : r.fates) {
-            if (!f.present)
+            if (!f.present || (f.who == Actor::Batter && !f.out && f.endsOn == Base::None))
                 continue;
             const int k = I(f.who) - I(Actor::Batter);
             const std::string name =
@@ -1622,7 +1622,7 @@ std::vector<std::string> OutcomeDisagreements(const Play& play, const SimulatedP
         }
         if (!fates.empty())
             line += " (" + fates + ")";
-        lines.push_back(line);
+        lines.push_back({"outcomes[" + std::to_string(i) + "]", line});
     }
     return lines;
 }

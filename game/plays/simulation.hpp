@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/plays/play.hpp"
+#include "game/plays/play_reader.hpp"
 #include "game/plays/play_timeline.hpp"
 
 namespace Games::Pennantia::Plays {
@@ -28,9 +29,10 @@ SimulatedPlay SimulatePlay(const Play& play);
 /// SecondBaseman"), for reviews and for tracing a disagreement.
 std::string DescribeEvents(const PlayTimeline& timeline);
 
-/// One line for every outcome whose authored outsMade or runsScored differs from what the
-/// simulation derives ("option 2 (Throw to Second): the simulation makes 1 out, not 2: the
-/// batter beats the relay to first"); empty when every outcome agrees.
-std::vector<std::string> OutcomeDisagreements(const Play& play, const SimulatedPlay& simulated);
+/// A problem for every outcome whose authored outsMade or runsScored differs from what the
+/// simulation derives, at the field "outcomes[i]" ("Throw Second: the simulated play makes 1
+/// out, not 2 (batter safe at First, runner from First out at Second)"); empty when every
+/// outcome agrees.
+std::vector<PlayProblem> OutcomeDisagreements(const Play& play, const SimulatedPlay& simulated);
 
 } // namespace Games::Pennantia::Plays

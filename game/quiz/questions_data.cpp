@@ -13,6 +13,7 @@
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/json.hpp"
 #include "game/plays/play_reader.hpp"
+#include "game/plays/simulation.hpp"
 #include "game/quiz/play_scene_builder.hpp"
 #include "game/quiz/question_visual_player.hpp"
 
@@ -400,8 +401,13 @@ QuestionsReading ReadQuestionsData(const std::string& fullPath) {
         const int optionCount = static_cast<int>(entry.options.size());
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             QuestionData& q = entry.questions[p];
-            for (const auto& problem :
-                 Plays::CheckPlay(q.play, optionCount, q.correctAnswerIndex, refusedInPlay[&q]))
+            auto playProblems =
+                Plays::CheckPlay(q.play, optionCount, q.correctAnswerIndex, refusedInPlay[&q]);
+            // A sound play is played out: an outcome the simulation does not derive is the
+            // author's to mend, in the text or the play.
+            if (playProblems.empty() && refusedInPlay[&q].empty())
+                playProblems = Plays::OutcomeDisagreements(q.play, Plays::SimulatePlay(q.play));
+            for (const auto& problem : playProblems)
                 q.problems.push_back("play" + (problem.field.empty() ? "" : "." + problem.field) +
                                      ": " + problem.message);
             const std::string name = QuestionPlace(entry.categoryType, q, p);

@@ -211,8 +211,10 @@ TEST(PlaySimulation, NamesTheOptionThatDisagrees) {
     play.outcomes[0].runsScored = 1;
     const auto lines = OutcomeDisagreements(play, SimulatePlay(play));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("outcome 1"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("makes 0 outs, not 1"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].field, "outcomes[1]");
+    EXPECT_NE(lines[0].message.find("Throw Home: the simulated play makes 0 outs, not 1"),
+              std::string::npos)
+        << lines[0].message;
 }
 
 } // namespace
