@@ -139,6 +139,72 @@ std::vector<Case> Cases() {
          Air(HitKind::FlyBall, F::ThirdBaseman, F::LeftFielder, Spot::ShallowLeft, 1,
              {On(Base::Third, RunnerStart::TagUp, Base::Home)}),
          Option(Action::CutOff, Base::Home), 2, 0, true},
+        {"bases loaded, none out, infield in: home to first is two",
+         Grounder(F::FirstBaseman, Spot::FirstBaseGrass, 0,
+                  {onFirst(), On(Base::Second, RunnerStart::OnContact, Base::Third),
+                   On(Base::Third, RunnerStart::OnContact, Base::Home)},
+                  Infield::In),
+         Option(Action::Throw, Base::Home, F::Catcher), 2, 0, false},
+        {"a runner who left early is out on appeal at the base he left",
+         [] {
+             Play p = Air(HitKind::FlyBall, F::FirstBaseman, F::RightFielder, Spot::RightField, 0,
+                          {On(Base::First, RunnerStart::LeftEarly, Base::Second)});
+             return p;
+         }(),
+         Option(Action::StepOnBase, Base::First), 2, 0, false},
+        {"infield in: a runner not forced is tagged in the baseline as he runs by",
+         Grounder(F::Shortstop, Spot::ShortstopGrass, 0,
+                  {On(Base::Second, RunnerStart::OnContact, Base::Third)}, Infield::In),
+         Option(Action::Tag, Base::None, F::None, Runner::Second), 1, 0, false},
+        {"stepping on third gets nobody when the runner is not forced",
+         Grounder(F::ThirdBaseman, Spot::ThirdBase, 0,
+                  {On(Base::Second, RunnerStart::OnContact, Base::Third)}),
+         Option(Action::StepOnBase, Base::Third), 0, 0, false},
+        {"a rundown run back to the bag he came from ends in a tag",
+         [] {
+             Play p;
+             p.player = F::Shortstop;
+             p.outs = 1;
+             p.runners = {On(Base::Second, RunnerStart::Caught, Base::Third)};
+             p.batter.runsTo = Base::None;
+             p.hit.kind = HitKind::NotInPlay;
+             p.hit.fielder = F::Shortstop;
+             return p;
+         }(),
+         Option(Action::Tag, Base::None, F::None, Runner::Second), 1, 0, false},
+        {"a held runner dives back ahead of a pick-off throw",
+         [] {
+             Play p;
+             p.player = F::FirstBaseman;
+             p.runners = {On(Base::First, RunnerStart::Holds, Base::None)};
+             p.runners[0].lead = Lead::Short;
+             p.batter.runsTo = Base::None;
+             p.hit.kind = HitKind::NotInPlay;
+             p.hit.fielder = F::FirstBaseman;
+             return p;
+         }(),
+         Option(Action::Tag, Base::First, F::None, Runner::First), 0, 0, false},
+        {"first and third: the cut-off man throws home on the delayed runner",
+         [] {
+             Play p;
+             p.player = F::SecondBaseman;
+             p.outs = 1;
+             p.runners = {On(Base::First, RunnerStart::WithPitch, Base::Second),
+                          On(Base::Third, RunnerStart::Delayed, Base::Home, Speed::Slow)};
+             p.batter.runsTo = Base::None;
+             p.hit.kind = HitKind::NotInPlay;
+             p.hit.fielder = F::Catcher;
+             return p;
+         }(),
+         Option(Action::CutOff, Base::Second), 1, 0, false},
+        {"a single to left: the runner from second scores on the hit",
+         [] {
+             Play p = Air(HitKind::LineDrive, F::ThirdBaseman, F::LeftFielder, Spot::LeftField, 1,
+                          {On(Base::Second, RunnerStart::OnContact, Base::Home, Speed::Fast)});
+             p.hit.dropsIn = true;
+             return p;
+         }(),
+         Option(Action::CutOff, Base::Home), 0, 1, false},
         {"a slow runner stealing second is thrown out",
          Steal(F::Shortstop, Speed::Slow), Option(Action::Cover, Base::Second), 1, 0, false},
         {"a fast runner steals second",
