@@ -1,4 +1,4 @@
-// The cost of the generated question scenes: building one question's scene from its play,
+// The cost of the generated question scenes: simulating a play, building one question's scene from its play,
 // building every scene of the shipped bank, loading the bank as the game does (reading it,
 // generating its scenes, checking its limits), copying a generated scene into the world (what
 // each question of a quiz does once) and one frame of its introduction.
@@ -18,6 +18,7 @@
 #include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"
 #include "engine/data/scene_file.hpp"
+#include "game/plays/simulation.hpp"
 #include "game/quiz/play_scene_builder.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
@@ -55,6 +56,30 @@ Bank& TheBank() {
     static Bank bank;
     return bank;
 }
+
+/// Playing one question's play out, once for its introduction and once per option.
+void SimulateOnePlay(benchmark::State& state) {
+    Bank& b = TheBank();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto simulated = Games::Pennantia::Plays::SimulatePlay(*b.plays[i]);
+        benchmark::DoNotOptimize(simulated.answers.data());
+        i = (i + 1) % b.plays.size();
+    }
+}
+BENCHMARK(SimulateOnePlay)->Unit(benchmark::kMicrosecond);
+
+/// Every play of the bank, as the bank's load does to check the authored outcomes.
+void SimulateEveryPlay(benchmark::State& state) {
+    Bank& b = TheBank();
+    for (auto _ : state)
+        for (const Play* play : b.plays) {
+            auto simulated = Games::Pennantia::Plays::SimulatePlay(*play);
+            benchmark::DoNotOptimize(simulated.answers.data());
+        }
+    state.counters["plays"] = static_cast<double>(b.plays.size());
+}
+BENCHMARK(SimulateEveryPlay)->Unit(benchmark::kMillisecond);
 
 void BuildOneScene(benchmark::State& state) {
     Bank& b = TheBank();
