@@ -85,6 +85,8 @@ void PlayRunner::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "speed", speed);
     engine::field(v, "start", start);
     optionalWord(v, "runsTo", runsTo);
+    if (v.reading() || lead != Lead::Normal)
+        engine::field(v, "lead", lead);
 }
 
 void PlayBatter::visitFields(engine::FieldVisitor& v) {
@@ -97,6 +99,8 @@ void PlayHit::visitFields(engine::FieldVisitor& v) {
     optionalWord(v, "location", location);
     engine::field(v, "strength", strength);
     optionalWord(v, "fielder", fielder);
+    if (v.reading() || dropsIn)
+        engine::field(v, "dropsIn", dropsIn);
 }
 
 void PlayGameState::visitFields(engine::FieldVisitor& v) {
@@ -139,6 +143,8 @@ const PlayRunner* Play::RunnerOn(Base base) const {
 }
 
 bool Play::AirBall() const {
+    if (hit.dropsIn)
+        return false;
     switch (hit.kind) {
     case HitKind::LineDrive:
     case HitKind::FlyBall:

@@ -45,6 +45,14 @@ PENNANTIA_ENUM(Base, First, Second, Third, Home)
 enum class Speed : std::int32_t { Slow, Average, Fast };
 PENNANTIA_ENUM(Speed, Slow, Average, Fast)
 
+/// How far off his base a runner stands before the pitch.
+enum class Lead : std::int32_t {
+    Short,  ///< a step or two: he is being held close
+    Normal, ///< the usual lead for the base
+    Big,    ///< a walking or daring lead, a few steps more
+};
+PENNANTIA_ENUM(Lead, Short, Normal, Big)
+
 /// When a runner goes.
 enum class RunnerStart : std::int32_t {
     OnContact, ///< he breaks when the ball is hit
@@ -165,6 +173,7 @@ struct PlayRunner {
     RunnerStart start = RunnerStart::OnContact;
     /// The base he runs for, beyond `base`; None when he holds.
     Base runsTo = Base::None;
+    Lead lead = Lead::Normal;
 
     void visitFields(engine::FieldVisitor& v);
 };
@@ -186,6 +195,9 @@ struct PlayHit {
     HitStrength strength = HitStrength::Routine;
     /// Who takes the ball (when not in play, who holds it after the pitch).
     Fielder fielder = Fielder::None;
+    /// An air ball that lands before anyone can reach it, for a hit: the fielder takes it on
+    /// the hop at `location`. Only for line drives, fly balls and pop-ups.
+    bool dropsIn = false;
     void visitFields(engine::FieldVisitor& v);
 };
 

@@ -89,6 +89,8 @@ struct BallLeg {
     float HeightAt(float t) const;
     Point GroundAt(float t) const;
 };
+/// The part of a leg between ta and tb (within it), on the same path.
+BallLeg SplitLeg(const BallLeg& leg, float ta, float tb);
 
 /// Who holds the ball from t until the next leg starts (or the next holding).
 struct BallHolding {

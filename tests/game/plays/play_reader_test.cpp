@@ -97,7 +97,7 @@ TEST_P(PlayReaderRefuses, NamingTheField) {
 
 const BrokenText kBrokenTexts[] = {
     {"a misspelt key", R"("start": "OnContact")", R"("statr": "OnContact")", "runners[0].statr",
-     "no field of this name (the fields here: base, speed, start, runsTo)"},
+     "no field of this name (the fields here: base, speed, start, runsTo, lead)"},
     {"a key of another record", R"("infield": "DoublePlay")", R"("infeld": "DoublePlay")", "infeld",
      "no field of this name"},
     {"a base that does not exist", R"("base": "First")", R"("base": "Fourth")", "runners[0].base",
