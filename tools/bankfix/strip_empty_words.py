@@ -20,8 +20,8 @@ import re
 import sys
 
 # The word fields of a play (game/plays/play.hpp): every key whose value is a vocabulary word.
-WORD_KEYS = ("player", "base", "speed", "start", "runsTo", "kind", "location", "strength",
-             "fielder", "infield", "half", "action", "runner")
+WORD_KEYS = ("player", "base", "speed", "start", "runsTo", "lead", "kind", "location",
+             "strength", "fielder", "infield", "half", "action", "runner")
 
 _KEYS = "|".join(WORD_KEYS)
 # An empty word on a line of its own, followed by another key, after one, or alone in its
