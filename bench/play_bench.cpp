@@ -25,8 +25,8 @@
 #include "game/register_game_types.hpp"
 
 using Games::Pennantia::PlaySceneBuilder;
-using Games::Pennantia::Plays::Play;
 using Games::Pennantia::Data::QuestionsData;
+using Games::Pennantia::Plays::Play;
 
 namespace {
 

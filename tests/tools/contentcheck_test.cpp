@@ -7,10 +7,12 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"
 #include "game/quiz/questions_data.hpp"
@@ -192,6 +194,79 @@ TEST_F(ContentCheck, EachBreachOfABankIsReportedWithItsPlace) {
                     (b.file.find(c.place) != std::string::npos &&
                      b.message.find(c.message) != std::string::npos);
         EXPECT_TRUE(found) << c.name << ": not reported; got\n" << Listed(breaches);
+    }
+}
+
+// A bank file with one fragment of its text changed: a misspelt key, a word outside its list,
+// an empty word, a value of the wrong type. The content check and the game's load each refuse
+// it with the same line, naming the file, the question and the field.
+TEST_F(ContentCheck, TheCheckAndTheGamesLoadRefuseABrokenBankInTheSameWords) {
+    struct Case {
+        const char* what;
+        std::string from, to; ///< the first `from` of the small test bank becomes `to`
+        std::string place;    ///< the line after the file: the question and the field
+        std::string message;  ///< how the line's message begins
+        bool inQuestion = true;
+    };
+    const std::string q = "FirstBase question 100 (position 0): ";
+    const Case cases[] = {
+        {"a misspelt key of a play", R"("outs": 0)", R"("ouds": 0)", q + "play.ouds",
+         "no field of this name (the fields here: player, outs, runners, batter, hit, infield, "
+         "game, outcomes)"},
+        {"a misspelt key deep in a play", R"("strength")", R"("strenght")", q + "play.hit.strenght",
+         "no field of this name"},
+        {"a misspelt key of a question", R"("questionText")", R"("questionTxt")", q + "questionTxt",
+         "no field of this name"},
+        {"a word outside its list", R"("GroundBall")", R"("Grounder")", q + "play.hit.kind",
+         "'Grounder' is not a HitKind (the words: GroundBall, LineDrive, FlyBall, PopUp, "
+         "InfieldFly, Bunt, NotInPlay)"},
+        {"an empty word", R"("runsTo": "First")", R"("runsTo": "")", q + "play.batter.runsTo",
+         "an empty word is not a Base: leave the key out where there is none"},
+        {"a text for a number", R"("outs": 0)", R"("outs": "none")", q + "play.outs",
+         "expected a whole number, found \"none\""},
+        {"a text for a flag", R"("correct": false)", R"("correct": "no")",
+         q + "play.outcomes[0].correct", "expected true or false, found \"no\""},
+        {"a misspelt key of a category", R"("categoryType")", R"("categoryTyp")",
+         "categoriesQuestionData[0].categoryTyp", "no field of this name", false},
+        {"a misspelt key of the bank", R"("maxQuestionsPerCategory")",
+         R"("maxQuestionPerCategory")", "maxQuestionPerCategory", "no field of this name", false},
+    };
+    const std::string dataDir = PENNANTIA_SOURCE_DIR "/tests/game/quiz/data";
+    std::ifstream in(dataDir + "/good_bank.json");
+    const std::string sound((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(sound.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = sound;
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        const std::string path = folder.path() + "/broken_bank.json";
+        std::ofstream(path, std::ios::trunc) << text;
+        const std::string expected = path + ": " + c.place + ": " + c.message;
+
+        // The check's line.
+        contentcheck::Options options;
+        options.contentDir = dataDir;
+        options.bankFile = path;
+        options.statsFile.clear();
+        options.checkContentFiles = false;
+        std::string checkLine;
+        for (const auto& b : contentcheck::Check(options))
+            if (b.text().rfind(expected, 0) == 0)
+                checkLine = b.text();
+        EXPECT_FALSE(checkLine.empty()) << "the check does not say " << expected;
+
+        // The game's line, at load.
+        engine::Application::setDataPath(dataDir);
+        engine::AssetStore::clear();
+        engine::Log::Capture log;
+        const auto bank = Games::Pennantia::Data::LoadQuestionsData(path);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, checkLine), 1) << log.text();
+        // The question is broken; the next one, untouched, is not.
+        const auto& questions = bank->categoriesQuestionData.at(0).questions;
+        EXPECT_EQ(questions.at(0).broken(), c.inQuestion);
+        EXPECT_FALSE(questions.at(1).broken());
     }
 }
 

@@ -20,14 +20,40 @@ import re
 import sys
 
 # The word fields of a play (game/plays/play.hpp): every key whose value is a vocabulary word.
-WORD_KEYS = ("player", "base", "speed", "start", "runsTo", "kind", "location", "strength",
-             "fielder", "infield", "half", "action", "runner")
+WORD_KEYS = ("player", "base", "speed", "start", "runsTo", "lead", "kind", "location",
+             "strength", "fielder", "infield", "half", "action", "runner")
 
 _KEYS = "|".join(WORD_KEYS)
-# An empty word followed by another key, after one, or alone in its record.
+# An empty word on a line of its own, followed by another key, after one, or alone in its
+# record.
+_OWN_LINE = re.compile(r'^[ \t]*"(?:%s)"[ \t]*:[ \t]*""[ \t]*,[ \t]*\n' % _KEYS, re.MULTILINE)
 _BEFORE_ANOTHER = re.compile(r'"(?:%s)"\s*:\s*""\s*,[ \t]*' % _KEYS)
 _AFTER_ANOTHER = re.compile(r',\s*"(?:%s)"\s*:\s*""(?=\s*\})' % _KEYS)
 _ALONE = re.compile(r'(?<=\{)\s*"(?:%s)"\s*:\s*""\s*(?=\})' % _KEYS)
+
+
+_PATTERNS = (_OWN_LINE, _BEFORE_ANOTHER, _AFTER_ANOTHER, _ALONE)
+
+
+def count_empty_words(text):
+    """How many empty words of a play the bank's text holds."""
+    count = 0
+
+    def walk(value):
+        nonlocal count
+        if isinstance(value, dict):
+            count += sum(1 for k, v in value.items() if k in WORD_KEYS and v == "")
+            for v in value.values():
+                walk(v)
+        elif isinstance(value, list):
+            for v in value:
+                walk(v)
+
+    for category in json.loads(text).get("categoriesQuestionData", []):
+        for question in category.get("questions", []):
+            if isinstance(question, dict):
+                walk(question.get("play"))
+    return count
 
 
 def strip_record(record):
@@ -56,7 +82,7 @@ def strip_text(text, source):
     parsed bank, so that nothing but those keys can have gone."""
     wanted = stripped_bank(json.loads(text))
     out = text
-    for pattern in (_BEFORE_ANOTHER, _AFTER_ANOTHER, _ALONE):
+    for pattern in _PATTERNS:
         out = pattern.sub("", out)
     if json.loads(out) != wanted:
         raise SystemExit(f"{source}: an empty word outside a play, or a layout this tool does "
@@ -79,7 +105,7 @@ def main():
         if out == text:
             print(f"{path}: no empty words")
             continue
-        removed = sum(len(p.findall(text)) for p in (_BEFORE_ANOTHER, _AFTER_ANOTHER, _ALONE))
+        removed = count_empty_words(text)
         if args.check:
             print(f"{path}: {removed} empty words to leave out")
             pending += 1
