@@ -1118,7 +1118,7 @@ void Simulation::BallLeftAlone(const PlayOutcome& o) {
                 PlanRun(r, take_, kRunnerReaction + kRunnerAcceleration, r.target);
         }
     }
-    if (!nearLine && !air_) {
+    if (!air_ && !(nearLine && play_.hit.kind == HitKind::Bunt)) {
         // Through the infield: it rolls on toward the outfield.
         rest = Toward(spot_, spot_ * 3.0f, play_.hit.kind == HitKind::Bunt ? 12 : 90);
         restAt = Leg(BallLegKind::Roll, take_, take_ + Distance(spot_, rest) / 45, spot_, rest, 0, 0,
