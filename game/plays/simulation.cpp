@@ -204,7 +204,6 @@ private:
     // -- After the decision.
     void Answer(const PlayOutcome& o);
     void BallLeftAlone(const PlayOutcome& o);
-    float GetBallTo(Fielder f, Point where, float ready);
     float ThrowTo(Fielder receiver, Point at, float ready, bool fromTheAir);
     void PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, bool allowTurn,
                 bool tagging = true);
@@ -213,6 +212,7 @@ private:
     void Rundown(Fielder f, float tHas, RunnerState& r, const PlayOutcome& o);
     void CutOffOrRelay(const PlayOutcome& o, bool relay);
     void SurePlay(Fielder f, float tHas);
+    void DefaultPlay(Fielder f, float tHas);
     void AfterCatch(float tCatch);
     void Finish();
 
@@ -1046,14 +1046,6 @@ void Simulation::AfterCatch(float tCatch) {
 // ---------------------------------------------------------------------------------------------
 // The answer: the player's choice played out
 
-/// The ball, held by someone, brought to fielder f at `where` (he comes over for it).
-float Simulation::GetBallTo(Fielder f, Point where, float ready) {
-    const Fielder holder = FielderOf(tl_.holdings.back().holder);
-    if (holder == f)
-        return ready;
-    return ThrowTo(f, where, ready, false);
-}
-
 void Simulation::BallLeftAlone(const PlayOutcome& o) {
     // Given way to a teammate, who takes it and makes the sure play.
     if (o.action == Action::LetGo && o.fielder != Fielder::None && o.fielder != play_.player) {
@@ -1144,6 +1136,24 @@ void Simulation::BallLeftAlone(const PlayOutcome& o) {
     Event(E(picked, PlayEventKind::Field, ActorOf(chaser)));
     tl_.jobs.push_back({ActorOf(chaser), Job::Chase, Base::None, decision_});
     Note(picked);
+}
+
+/// What the fielder with the ball does when the player's choice leaves it to him: on a steal
+/// the throw to the man covering the bag, on a ground ball the sure out at first; a caught
+/// ball he keeps.
+void Simulation::DefaultPlay(Fielder f, float tHas) {
+    if (!play_.InPlay()) {
+        for (const Assignment& a : jobs_)
+            if (a.job == Job::Cover && a.base == playBase_ && a.fielder != f) {
+                const float arrive =
+                    ThrowTo(a.fielder, Field::ReceivingPoint(a.base, Where(f, tHas)), tHas, false);
+                PlayAt(a.base, arrive, a.fielder, Runner::None, false);
+                return;
+            }
+        return;
+    }
+    if (!caught_)
+        SurePlay(f, tHas);
 }
 
 /// A fielder who took a ground ball with no other job makes the sure out: the batter at first.
@@ -1309,12 +1319,10 @@ void Simulation::Answer(const PlayOutcome& o) {
     }
 
     if (ballAction) {
-        // The player needs the ball: a teammate who took it gives it to him.
+        // A play with a ball he has not got: the teammate who has it makes his own play.
         if (FielderOf(tl_.holdings.back().holder) != player) {
-            const Point at = (a == Action::StepOnBase || (a == Action::Tag && base != Base::None))
-                                 ? Field::ReceivingPoint(base, Where(player, tHas))
-                                 : Where(player, tHas);
-            tHas = GetBallTo(player, at, tHas);
+            DefaultPlay(FielderOf(tl_.holdings.back().holder), tHas);
+            return;
         }
         // A runner trapped between the bases: the rundown decides.
         for (auto& r : runners_)
