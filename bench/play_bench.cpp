@@ -1,6 +1,6 @@
-// The cost of the generated question scenes: simulating a play, building one question's scene from its play,
-// building every scene of the shipped bank, loading the bank as the game does (reading it,
-// generating its scenes, checking its limits), copying a generated scene into the world (what
+// The cost of the generated question scenes: simulating a play, building one question's scene from
+// its play, building every scene of the shipped bank, loading the bank as the game does (reading
+// it, generating its scenes, checking its limits), copying a generated scene into the world (what
 // each question of a quiz does once) and one frame of its introduction.
 #include <benchmark/benchmark.h>
 

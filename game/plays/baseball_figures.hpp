@@ -5,7 +5,7 @@
 namespace Games::Pennantia::Plays::Figures {
 
 // -- The field (the rule book's diagram).
-inline constexpr float kBaseDistance = 90;   ///< base to base
+inline constexpr float kBaseDistance = 90;     ///< base to base
 inline constexpr float kMoundDistance = 60.5f; ///< front of the rubber to the point of home
 
 // -- Runners. Scouts time home to first from contact: about 4.3 s for an average runner,
@@ -14,9 +14,9 @@ inline constexpr float kMoundDistance = 60.5f; ///< front of the rubber to the p
 // needs about a second out of the box (the end of the swing and getting up to speed), so
 // the batter's figures are 0.95 s and the 92 ft from the box to the bag at his top speed,
 // close to the scouts' times.
-inline constexpr float kSlowSpeed = 24;     ///< ft/s: home to first 4.8 s
-inline constexpr float kAverageSpeed = 27;  ///< ft/s: home to first 4.35 s
-inline constexpr float kFastSpeed = 30;     ///< ft/s: home to first 4.0 s
+inline constexpr float kSlowSpeed = 24;      ///< ft/s: home to first 4.8 s
+inline constexpr float kAverageSpeed = 27;   ///< ft/s: home to first 4.35 s
+inline constexpr float kFastSpeed = 30;      ///< ft/s: home to first 4.0 s
 inline constexpr float kOutOfTheBox = 0.95f; ///< s lost by the batter leaving the box
 /// The runners' shuffle of the secondary lead while the pitch is on its way: about 10 ft/s.
 inline constexpr float kShufflePace = 10;
@@ -51,7 +51,8 @@ inline constexpr float kCatcherSpeed = 22;
 inline constexpr float kPitcherSpeed = 24;
 /// From the glove to the release of a throw: an infielder's exchange on a ground ball about
 /// 0.7 s (a flip to a base a few steps away 0.4 s), a pivot at second on the double play
-/// 0.6 s, an outfielder's catch-and-crow-hop about 1.1 s, a catcher's exchange about 0.8 s (the rest of a 2.0 s pop time is the flight).
+/// 0.6 s, an outfielder's catch-and-crow-hop about 1.1 s, a catcher's exchange about 0.8 s (the
+/// rest of a 2.0 s pop time is the flight).
 inline constexpr float kInfieldExchange = 0.7f;
 inline constexpr float kFlipExchange = 0.4f;
 /// A bunt or slow roller barehanded on the run and thrown in one motion: about 0.5 s.
@@ -74,13 +75,13 @@ inline constexpr float kMph = 1.4667f; ///< ft/s per mile per hour
 inline constexpr float kThrowCarry = 0.9f;
 inline constexpr float kLongThrow = 120;
 inline constexpr float kCarryLossPerFoot = 0.0008f;
-inline constexpr float kShortstopArm = 84;   ///< mph
-inline constexpr float kThirdBaseArm = 84;   ///< mph
-inline constexpr float kSecondBaseArm = 76;  ///< mph
-inline constexpr float kFirstBaseArm = 76;   ///< mph
-inline constexpr float kPitcherArm = 80;     ///< mph, to a base
-inline constexpr float kCatcherArm = 80;     ///< mph
-inline constexpr float kOutfieldArm = 88;    ///< mph
+inline constexpr float kShortstopArm = 84;  ///< mph
+inline constexpr float kThirdBaseArm = 84;  ///< mph
+inline constexpr float kSecondBaseArm = 76; ///< mph
+inline constexpr float kFirstBaseArm = 76;  ///< mph
+inline constexpr float kPitcherArm = 80;    ///< mph, to a base
+inline constexpr float kCatcherArm = 80;    ///< mph
+inline constexpr float kOutfieldArm = 88;   ///< mph
 /// Throws under this distance are underhand flips at about 40 ft/s.
 inline constexpr float kTossDistance = 35;
 inline constexpr float kTossSpeed = 40;
@@ -101,7 +102,7 @@ inline constexpr float kHardGrounder = 115;
 inline constexpr float kBuntPace = 25;
 inline constexpr float kLineDrivePace = 130;
 inline constexpr float kLineDriveHeight = 9;
-inline constexpr float kFlyHangBase = 3.0f;     ///< s, plus the distance over kFlyHangPerFoot
+inline constexpr float kFlyHangBase = 3.0f;   ///< s, plus the distance over kFlyHangPerFoot
 inline constexpr float kFlyHangPerFoot = 160; ///< ft a further second of hang takes
 inline constexpr float kPopUpHang = 5.5f;
 /// A soft pop-up (a bunt popped up, a check-swing blooper) hangs about 2 s.

@@ -133,8 +133,8 @@ std::vector<Assignment> StandardJobs(const JobSituation& s) {
         const Base target = s.throwBase;
         const Point bag = Field::BagOf(target);
         const bool deep = Field::Distance({0, 0}, s.ball) >= 290 &&
-                          (play.batter.runsTo == Base::Second || play.batter.runsTo == Base::Third ||
-                           play.batter.runsTo == Base::Home);
+                          (play.batter.runsTo == Base::Second ||
+                           play.batter.runsTo == Base::Third || play.batter.runsTo == Base::Home);
         if (deep) {
             // An extra-base hit: the relay man goes out toward the ball, the other middle
             // infielder trails him.

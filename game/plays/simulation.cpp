@@ -1,8 +1,8 @@
 #include "game/plays/simulation.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -183,7 +183,7 @@ struct RunnerState {
 struct Out {
     float t = 0;
     Runner who = Runner::Batter;
-    bool force = false;    ///< a force (no run scores when it is the third out)
+    bool force = false;       ///< a force (no run scores when it is the third out)
     bool beforeFirst = false; ///< the batter before he reached first (likewise)
 };
 
@@ -249,9 +249,9 @@ private:
     std::vector<Assignment> jobs_;
     std::vector<Out> outs_;
     float contact_ = 0;
-    float take_ = 0;       ///< when the ball reaches the fielder (or is held)
+    float take_ = 0; ///< when the ball reaches the fielder (or is held)
     float decision_ = 0;
-    Point spot_;           ///< where the ball is taken
+    Point spot_; ///< where the ball is taken
     Fielder ballFielder_ = Fielder::None;
     bool air_ = false;
     bool caught_ = false;
@@ -397,8 +397,8 @@ void Simulation::Introduction() {
         contact_ = Leg(BallLegKind::Pitch, release, release + kPitchFlight,
                        Field::Toward(Field::Rubber(), {0, 0}, 5), {0.5f, 1}, kReleaseHeight,
                        kContactHeight, kReleaseHeight + 0.5f);
-        M(Fielder::Pitcher).MoveTo(release, Toward(M(Fielder::Pitcher).Last(), {0, 0}, 5),
-                                   kPitcherSpeed);
+        M(Fielder::Pitcher)
+            .MoveTo(release, Toward(M(Fielder::Pitcher).Last(), {0, 0}, 5), kPitcherSpeed);
     } else {
         contact_ = 0.6f; // the pitcher comes set and looks the runner back
     }
@@ -436,8 +436,8 @@ void Simulation::Introduction() {
         }
         if (ballFielder_ != holder) {
             // The fielder goes to the bag and takes the throw there; a runner off it dives back.
-            const float there = M(ballFielder_).MoveTo(pitch ? tBall : 0, spot_,
-                                                       FielderSpeed(ballFielder_));
+            const float there =
+                M(ballFielder_).MoveTo(pitch ? tBall : 0, spot_, FielderSpeed(ballFielder_));
             float ready = tBall + (pitch ? kCatcherExchange : 0.5f);
             const float flight = FlightTime(holder, Distance(Where(holder, ready), spot_));
             ready = std::max(ready, there - flight + kSettleOnBag);
@@ -472,9 +472,9 @@ void Simulation::Introduction() {
     spot_ = Field::SpotPoint(play_.hit.location);
     const float distance = Distance({0, 0}, spot_);
     const Point start{0.5f, 1};
-    const float there = kFielderReaction +
-                        Distance(Field::Station(ballFielder_, play_.infield), spot_) /
-                            FielderSpeed(ballFielder_);
+    const float there =
+        kFielderReaction +
+        Distance(Field::Station(ballFielder_, play_.infield), spot_) / FielderSpeed(ballFielder_);
     float flight = 0;
     switch (play_.hit.kind) {
     case HitKind::FlyBall:
@@ -513,10 +513,9 @@ void Simulation::Introduction() {
         const Point landing = spot_ + (start - spot_) * (18.0f / std::max(distance, 18.0f));
         const float landed = contact_ + hang;
         Leg(BallLegKind::Batted, contact_, landed, start, landing, kContactHeight, 0,
-            play_.hit.kind == HitKind::LineDrive ? kLineDriveHeight
-                                                 : kGravity * hang * hang / 8);
-        Event(E(landed, PlayEventKind::Bounce, std::nullopt, std::nullopt, std::nullopt,
-                Base::None, landing));
+            play_.hit.kind == HitKind::LineDrive ? kLineDriveHeight : kGravity * hang * hang / 8);
+        Event(E(landed, PlayEventKind::Bounce, std::nullopt, std::nullopt, std::nullopt, Base::None,
+                landing));
         take_ = std::max(landed + 0.45f, contact_ + there);
         Leg(BallLegKind::Batted, landed, take_, landing, spot_, 0, kGloveHeight, 4);
     } else if (air_) {
@@ -525,18 +524,19 @@ void Simulation::Introduction() {
             play_.hit.kind == HitKind::LineDrive ? kLineDriveHeight : height);
         if (play_.hit.kind == HitKind::InfieldFly)
             Event(E(contact_ + flight / 2, PlayEventKind::InfieldFly, std::nullopt, std::nullopt,
-                   Actor::Batter, Base::None, spot_));
+                    Actor::Batter, Base::None, spot_));
     } else if (play_.hit.kind == HitKind::Bunt) {
         const float t1 = contact_ + flight * 0.15f;
         const Point p1 = start + (spot_ - start) * 0.15f;
         Leg(BallLegKind::Batted, contact_, t1, start, p1, kContactHeight, 0, kContactHeight);
-        Event(E(t1, PlayEventKind::Bounce, std::nullopt, std::nullopt, std::nullopt, Base::None, p1));
+        Event(
+            E(t1, PlayEventKind::Bounce, std::nullopt, std::nullopt, std::nullopt, Base::None, p1));
         Leg(BallLegKind::Roll, t1, take_, p1, spot_, 0, 0, 0);
     } else {
         // Hops that shrink, then a roll into the glove.
         const float firstHop = play_.hit.strength == HitStrength::Hard   ? 7
                                : play_.hit.strength == HitStrength::Soft ? 3
-                                                                          : 5;
+                                                                         : 5;
         const float shares[] = {0.28f, 0.5f, 0.68f, 1.0f};
         const float peaks[] = {firstHop, firstHop * 0.45f, firstHop * 0.2f, 0};
         float t0 = contact_, h0 = kContactHeight;
@@ -545,11 +545,13 @@ void Simulation::Introduction() {
             const float t1 = contact_ + flight * shares[i];
             const Point p1 = start + (spot_ - start) * shares[i];
             const bool last = i == 3;
-            Leg(i == 0 ? BallLegKind::Batted : last ? BallLegKind::Roll : BallLegKind::Batted, t0,
-                t1, p0, p1, h0, last ? 1.0f : 0, peaks[i]);
+            Leg(i == 0 ? BallLegKind::Batted
+                : last ? BallLegKind::Roll
+                       : BallLegKind::Batted,
+                t0, t1, p0, p1, h0, last ? 1.0f : 0, peaks[i]);
             if (!last)
                 Event(E(t1, PlayEventKind::Bounce, std::nullopt, std::nullopt, std::nullopt,
-                       Base::None, p1));
+                        Base::None, p1));
             t0 = t1;
             p0 = p1;
             h0 = 0;
@@ -559,11 +561,12 @@ void Simulation::Introduction() {
 
     // The fielder goes to the ball.
     M(ballFielder_).MoveTo(contact_ + kFielderReaction, spot_, FielderSpeed(ballFielder_));
-    tl_.jobs.push_back({ActorOf(ballFielder_), Job::Field, Base::None, contact_ + kFielderReaction});
+    tl_.jobs.push_back(
+        {ActorOf(ballFielder_), Job::Field, Base::None, contact_ + kFielderReaction});
     // The player, when the ball is not his, reads it: a step or two toward it.
     if (player != ballFielder_)
-        M(player).MoveTo(contact_ + kFielderReaction,
-                         Toward(M(player).Last(), spot_, 6), FielderSpeed(player) * 0.4f);
+        M(player).MoveTo(contact_ + kFielderReaction, Toward(M(player).Last(), spot_, 6),
+                         FielderSpeed(player) * 0.4f);
     // Everyone else to his job.
     JobSituation s{&play_, ballFielder_, spot_, LikelyThrowBase(play_), Base::None};
     jobs_ = StandardJobs(s);
@@ -607,7 +610,8 @@ void Simulation::Introduction() {
             for (const Assignment& a : StandardJobs(mine))
                 if (a.fielder == player && a.job != Job::Stand && a.job != Job::BackUp) {
                     receive = a.to;
-                    tl_.jobs.push_back({ActorOf(player), a.job, a.base, contact_ + kFielderReaction});
+                    tl_.jobs.push_back(
+                        {ActorOf(player), a.job, a.base, contact_ + kFielderReaction});
                 }
             decision_ = contact_ + kFielderReaction;
             Send(player, decision_, receive);
@@ -730,10 +734,11 @@ float Simulation::ThrowTo(Fielder receiver, Point at, float ready, bool fromTheA
     const float flight = FlightTime(thrower, d);
     const bool flip = d < kTossDistance;
     // A bunt or a dribbler in front of the plate is played barehanded, on the run.
-    const bool barehand = !fromTheAir && !firstThrowMade_ && thrower == ballFielder_ &&
-                          !Outfielder(thrower) && thrower != Fielder::Catcher && play_.InPlay() &&
-                          PlaceOf(play_.hit.location).area == SpotArea::Bunt &&
-                          (play_.hit.kind == HitKind::Bunt || play_.hit.strength == HitStrength::Soft);
+    const bool barehand =
+        !fromTheAir && !firstThrowMade_ && thrower == ballFielder_ && !Outfielder(thrower) &&
+        thrower != Fielder::Catcher && play_.InPlay() &&
+        PlaceOf(play_.hit.location).area == SpotArea::Bunt &&
+        (play_.hit.kind == HitKind::Bunt || play_.hit.strength == HitStrength::Soft);
     float release = ready + (flip       ? kFlipExchange
                              : barehand ? kBarehandExchange
                                         : ExchangeOf(thrower, fromTheAir));
@@ -744,9 +749,9 @@ float Simulation::ThrowTo(Fielder receiver, Point at, float ready, bool fromTheA
         firstThrowMade_ = true;
         StartDelayedRunners(release);
     }
-    const float arrive = Leg(flip ? BallLegKind::Toss : BallLegKind::Throw, release,
-                             release + flight, from, at, kReleaseHeight, kGloveHeight,
-                             flip ? kReleaseHeight + 1 : kReleaseHeight + d * 0.04f);
+    const float arrive =
+        Leg(flip ? BallLegKind::Toss : BallLegKind::Throw, release, release + flight, from, at,
+            kReleaseHeight, kGloveHeight, flip ? kReleaseHeight + 1 : kReleaseHeight + d * 0.04f);
     M(receiver).Wait(arrive);
     Hold(arrive, receiver);
     Event(E(arrive, PlayEventKind::Receive, ActorOf(receiver)));
@@ -817,11 +822,12 @@ void Simulation::PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, b
         if (target->backAt > tBall) {
             // Doubled off after a catch: the bag touched with the ball. Picked off: tagged.
             Event(E(tBall, play_.InPlay() ? PlayEventKind::Force : PlayEventKind::Tag,
-                   ActorOf(fielder), std::nullopt, who, base, bag));
+                    ActorOf(fielder), std::nullopt, who, base, bag));
             MakeOut(tBall, target->who, base, false);
             tl_.keyMoments.push_back({tBall, PlayEventKind::Force});
         } else {
-            Event(E(target->backAt, PlayEventKind::Safe, std::nullopt, std::nullopt, who, base, bag));
+            Event(
+                E(target->backAt, PlayEventKind::Safe, std::nullopt, std::nullopt, who, base, bag));
         }
         return;
     case Kind::DiveBack:
@@ -832,12 +838,13 @@ void Simulation::PlayAt(Base base, float tBall, Fielder fielder, Runner aimed, b
                     bag));
             MakeOut(target->backAt, target->who, base, false);
         } else {
-            Event(E(target->backAt, PlayEventKind::Safe, std::nullopt, std::nullopt, who, base,
-                    bag));
+            Event(
+                E(target->backAt, PlayEventKind::Safe, std::nullopt, std::nullopt, who, base, bag));
         }
         return;
     case Kind::Appeal:
-        Event(E(tBall + 0.2f, PlayEventKind::Appeal, ActorOf(fielder), std::nullopt, who, base, bag));
+        Event(
+            E(tBall + 0.2f, PlayEventKind::Appeal, ActorOf(fielder), std::nullopt, who, base, bag));
         MakeOut(tBall + 0.2f, target->who, Base::None, false);
         return;
     case Kind::Tag: {
@@ -929,7 +936,7 @@ void Simulation::TagInTheBaseline(Fielder f, float tHas, Runner aimed) {
     M(f).MoveTo(tHas, Toward(Where(who, safeAt), from, 8), speed);
     if (safeAt < kNever)
         Event(E(safeAt, PlayEventKind::Safe, std::nullopt, std::nullopt, who, Base::None,
-               Where(who, safeAt)));
+                Where(who, safeAt)));
 }
 
 /// A runner trapped between two bases. Run hard at him with the ball held high, drive him
@@ -967,7 +974,7 @@ void Simulation::Rundown(Fielder f, float tHas, RunnerState& r, const PlayOutcom
         M(partner).MoveTo(arrive, Toward(Where(who, tag), meet, kTagReach * 0.6f),
                           FielderSpeed(partner));
         Event(E(tag, PlayEventKind::Tag, ActorOf(partner), std::nullopt, who, Base::None,
-               Where(who, tag)));
+                Where(who, tag)));
         tl_.keyMoments.push_back({tag, PlayEventKind::Tag});
         MakeOut(tag, r.who, Base::None, false);
         return;
@@ -978,7 +985,7 @@ void Simulation::Rundown(Fielder f, float tHas, RunnerState& r, const PlayOutcom
         r.reach[static_cast<std::size_t>(I(back))] = runner.End();
         r.target = back;
         Event(E(runner.End(), PlayEventKind::Safe, std::nullopt, std::nullopt, who, back,
-               BagOf(back)));
+                BagOf(back)));
         Note(runner.End());
         return;
     }
@@ -987,7 +994,8 @@ void Simulation::Rundown(Fielder f, float tHas, RunnerState& r, const PlayOutcom
     const Base flees = thrownTo == back ? ahead : back;
     const Fielder receiver = FallbackCoverer(thrownTo, {f, play_.player}, 45);
     Hold(tHas, f);
-    const float arrive = ThrowTo(receiver, Field::ReceivingPoint(thrownTo, Where(f, tHas)), tHas, false);
+    const float arrive =
+        ThrowTo(receiver, Field::ReceivingPoint(thrownTo, Where(f, tHas)), tHas, false);
     runner.MoveTo(tHas + kRunnerReaction, BagOf(flees), r.speed);
     const float safe = runner.End();
     // The receiver chases him with the ball; he is caught only if the chase is short.
@@ -1083,7 +1091,7 @@ void Simulation::BallLeftAlone(const PlayOutcome& o) {
         foul_ = !Field::Fair(rest) || place.area == SpotArea::Foul;
         if (foul_) {
             Event(E(restAt, PlayEventKind::Foul, std::nullopt, std::nullopt, std::nullopt,
-                   Base::None, rest));
+                    Base::None, rest));
             // A dead ball: everyone goes back.
             for (auto& r : runners_) {
                 if (!r.present)
@@ -1102,7 +1110,7 @@ void Simulation::BallLeftAlone(const PlayOutcome& o) {
     if (air_) {
         tl_.ball.back().h1 = 0;
         Event(E(take_, PlayEventKind::Bounce, std::nullopt, std::nullopt, std::nullopt, Base::None,
-               spot_));
+                spot_));
         for (int b = 1; b <= 3; ++b) {
             auto& r = runners_[static_cast<std::size_t>(b)];
             if (r.present && !r.running && !r.out && r.start == RunnerStart::TagUp &&
@@ -1113,8 +1121,8 @@ void Simulation::BallLeftAlone(const PlayOutcome& o) {
     if (!air_ && !(nearLine && play_.hit.kind == HitKind::Bunt)) {
         // Through the infield: it rolls on toward the outfield.
         rest = Toward(spot_, spot_ * 3.0f, play_.hit.kind == HitKind::Bunt ? 12 : 90);
-        restAt = Leg(BallLegKind::Roll, take_, take_ + Distance(spot_, rest) / 45, spot_, rest, 0, 0,
-                     0);
+        restAt =
+            Leg(BallLegKind::Roll, take_, take_ + Distance(spot_, rest) / 45, spot_, rest, 0, 0, 0);
     }
     // The nearest fielder but the player runs it down and throws it in to second.
     Fielder chaser = Fielder::None;
@@ -1190,7 +1198,8 @@ void Simulation::CutOffOrRelay(const PlayOutcome& o, bool relay) {
         if (r.present && !r.out && r.reach[static_cast<std::size_t>(I(base))] < kNever &&
             I(base) > I(r.from))
             lead = &r;
-    const bool beats = lead && onArrive + kTagTime <= lead->reach[static_cast<std::size_t>(I(base))];
+    const bool beats =
+        lead && onArrive + kTagTime <= lead->reach[static_cast<std::size_t>(I(base))];
     (void)outfielder;
     if (relay || beats) {
         const float arrive = ThrowTo(receiver, at, tCut, true);
@@ -1233,8 +1242,10 @@ void Simulation::Answer(const PlayOutcome& o) {
     if (ballToPlayer_) {
         // The throw reaches him.
         if (a == Action::LetGo) {
-            const Point past = Toward(spot_, Where(player, take_), Distance(spot_, Where(player, take_)) + 30);
-            Leg(BallLegKind::Roll, take_, take_ + 1.0f, Where(player, take_), past, kGloveHeight, 0, kGloveHeight);
+            const Point past =
+                Toward(spot_, Where(player, take_), Distance(spot_, Where(player, take_)) + 30);
+            Leg(BallLegKind::Roll, take_, take_ + 1.0f, Where(player, take_), past, kGloveHeight, 0,
+                kGloveHeight);
             Event(E(take_, PlayEventKind::Overthrow, ActorOf(player)));
             return;
         }
@@ -1306,11 +1317,11 @@ void Simulation::Answer(const PlayOutcome& o) {
                     tl_.keyMoments.push_back({arrives, PlayEventKind::Tag});
                 if (arrives >= tHas + kTagTime) {
                     Event(E(arrives, PlayEventKind::Tag, ActorOf(player), std::nullopt,
-                           ActorOf(r.who), playBase_, bag));
+                            ActorOf(r.who), playBase_, bag));
                     MakeOut(arrives, r.who, playBase_, false);
                 } else {
                     Event(E(arrives, PlayEventKind::Safe, std::nullopt, std::nullopt,
-                           ActorOf(r.who), playBase_, bag));
+                            ActorOf(r.who), playBase_, bag));
                 }
                 Note(arrives);
                 return;
@@ -1378,8 +1389,8 @@ void Simulation::Answer(const PlayOutcome& o) {
         } else {
             Send(player, decision_, Field::BackUpPoint(base, Where(holder, tHas)));
             const Fielder receiver = ReceiverAt(base, nullptr, holder);
-            const float arrive = ThrowTo(receiver, Field::ReceivingPoint(base, Where(holder, tHas)),
-                                         tHas, air_);
+            const float arrive =
+                ThrowTo(receiver, Field::ReceivingPoint(base, Where(holder, tHas)), tHas, air_);
             PlayAt(base, arrive, receiver, o.runner, true);
         }
         return;
@@ -1447,10 +1458,10 @@ void Simulation::Finish() {
                 fate.scored = true;
                 ++res.runsScored;
                 Event(E(home, PlayEventKind::Scores, std::nullopt, std::nullopt, fate.who,
-                       Base::Home, BagOf(Base::Home)));
+                        Base::Home, BagOf(Base::Home)));
             } else if (!foul_) {
                 Event(E(home, PlayEventKind::NoRun, std::nullopt, std::nullopt, fate.who,
-                       Base::Home, BagOf(Base::Home)));
+                        Base::Home, BagOf(Base::Home)));
             }
         }
         if (res.inningOver && home >= kNever) {
@@ -1562,15 +1573,13 @@ SimulatedPlay SimulatePlay(const Play& play) {
 }
 
 std::string DescribeEvents(const PlayTimeline& timeline) {
-    static const char* kinds[] = {"Pitch", "Contact", "Bounce",  "Catch",  "Field",
-                                  "Release", "Receive", "Force", "Tag",    "Appeal",
-                                  "Safe",  "Scores",  "NoRun",   "Foul",   "InfieldFly",
-                                  "Overthrow"};
-    static const char* actors[] = {"Pitcher",      "Catcher",       "FirstBaseman",
-                                   "SecondBaseman", "ThirdBaseman", "Shortstop",
-                                   "LeftFielder",  "CenterFielder", "RightFielder",
-                                   "Batter",       "RunnerFromFirst", "RunnerFromSecond",
-                                   "RunnerFromThird"};
+    static const char* kinds[] = {
+        "Pitch", "Contact", "Bounce", "Catch",  "Field", "Release", "Receive",    "Force",
+        "Tag",   "Appeal",  "Safe",   "Scores", "NoRun", "Foul",    "InfieldFly", "Overthrow"};
+    static const char* actors[] = {
+        "Pitcher",         "Catcher",          "FirstBaseman",   "SecondBaseman", "ThirdBaseman",
+        "Shortstop",       "LeftFielder",      "CenterFielder",  "RightFielder",  "Batter",
+        "RunnerFromFirst", "RunnerFromSecond", "RunnerFromThird"};
     std::string out;
     char time[16];
     for (const PlayEvent& e : timeline.events) {
@@ -1619,13 +1628,12 @@ std::vector<PlayProblem> OutcomeDisagreements(const Play& play, const SimulatedP
             const int k = I(f.who) - I(Actor::Batter);
             const std::string name =
                 k == 0 ? "batter" : "runner from " + std::string(NameOf(static_cast<Base>(k)));
-            std::string fate = f.out      ? "out" + (f.outAt != Base::None
-                                                         ? " at " + std::string(NameOf(f.outAt))
-                                                         : std::string())
-                               : f.scored ? "scores"
-                                          : "safe at " + std::string(f.endsOn == Base::None
-                                                                         ? "home"
-                                                                         : NameOf(f.endsOn));
+            std::string fate =
+                f.out ? "out" + (f.outAt != Base::None ? " at " + std::string(NameOf(f.outAt))
+                                                       : std::string())
+                : f.scored
+                    ? "scores"
+                    : "safe at " + std::string(f.endsOn == Base::None ? "home" : NameOf(f.endsOn));
             fates += (fates.empty() ? "" : ", ") + name + " " + fate;
         }
         if (!fates.empty())

@@ -122,8 +122,7 @@ std::vector<Case> Cases() {
                   {onFirst(), On(Base::Third, RunnerStart::OnContact, Base::Home)}),
          Option(Action::Throw, Base::Second, F::SecondBaseman), 1, 0, true},
         {"line drive caught, the runner off first doubled off",
-         Air(HitKind::LineDrive, F::FirstBaseman, F::FirstBaseman, Spot::FirstBase, 0,
-             {onFirst()}),
+         Air(HitKind::LineDrive, F::FirstBaseman, F::FirstBaseman, Spot::FirstBase, 0, {onFirst()}),
          Option(Action::StepOnBase, Base::First), 2, 0, false},
         {"infield fly: the batter is out by rule, the catch adds none",
          Air(HitKind::InfieldFly, F::Shortstop, F::Shortstop, Spot::ShortstopArea, 0,
@@ -205,10 +204,10 @@ std::vector<Case> Cases() {
              return p;
          }(),
          Option(Action::CutOff, Base::Home), 0, 1, false},
-        {"a slow runner stealing second is thrown out",
-         Steal(F::Shortstop, Speed::Slow), Option(Action::Cover, Base::Second), 1, 0, false},
-        {"a fast runner steals second",
-         Steal(F::Shortstop, Speed::Fast), Option(Action::Cover, Base::Second), 0, 0, false},
+        {"a slow runner stealing second is thrown out", Steal(F::Shortstop, Speed::Slow),
+         Option(Action::Cover, Base::Second), 1, 0, false},
+        {"a fast runner steals second", Steal(F::Shortstop, Speed::Fast),
+         Option(Action::Cover, Base::Second), 0, 0, false},
     };
 }
 
@@ -223,7 +222,8 @@ TEST(PlaySimulation, DerivesWhatACoachExpects) {
         EXPECT_EQ(r.runsScored, c.runs) << c.situation;
         EXPECT_EQ(r.inningOver, c.inningOver) << c.situation;
         if (r.outsMade != c.outs || r.runsScored != c.runs)
-            ADD_FAILURE() << c.situation << "\n" << DescribeEvents(s.intro) << "--\n"
+            ADD_FAILURE() << c.situation << "\n"
+                          << DescribeEvents(s.intro) << "--\n"
                           << DescribeEvents(s.answers[0]);
     }
 }
@@ -250,9 +250,9 @@ TEST(PlaySimulation, EveryAnswerStartsWhereTheIntroductionStopsAndEnds) {
 }
 
 TEST(PlaySimulation, NeverMoreThanThreeOuts) {
-    Play play = Grounder(F::Shortstop, Spot::ShortstopArea, 2,
-                         {On(Base::First, RunnerStart::OnContact, Base::Second)},
-                         Infield::DoublePlay);
+    Play play =
+        Grounder(F::Shortstop, Spot::ShortstopArea, 2,
+                 {On(Base::First, RunnerStart::OnContact, Base::Second)}, Infield::DoublePlay);
     play.outcomes = {Option(Action::Throw, Base::Second, F::SecondBaseman)};
     EXPECT_EQ(SimulatePlay(play).answers[0].result.outsMade, 1);
 }
