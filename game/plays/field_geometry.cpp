@@ -48,23 +48,12 @@ GroundPoint Toward(GroundPoint a, GroundPoint b, float feet) {
     return a + (b - a) * (feet / d);
 }
 
-int BaseOrder(std::string_view base) {
-    if (base == "First")
-        return 1;
-    if (base == "Second")
-        return 2;
-    if (base == "Third")
-        return 3;
-    if (base == "Home")
-        return 4;
-    return -1;
+int BaseOrder(Plays::Base base) {
+    return base == Plays::Base::None ? -1 : static_cast<int>(base);
 }
 
-int RunnerStart(std::string_view runner) {
-    if (runner == "Batter")
-        return 0;
-    const int order = BaseOrder(runner);
-    return order >= 1 && order <= 3 ? order : -1;
+int RunnerStart(Plays::Runner runner) {
+    return static_cast<int>(runner); // Batter 0, First..Third 1..3, None -1
 }
 
 } // namespace Games::Pennantia::FieldGeometry

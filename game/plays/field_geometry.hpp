@@ -10,9 +10,8 @@
 // it: orthographicSize 3 over a viewport of 1080 x 820 reference pixels, so 7.9 x 6 world
 // units centred on the world origin. Home plate sits near the bottom of it, the outfield fence
 // near the top.
-#include <string_view>
-
 #include "engine/core/math.hpp"
+#include "game/plays/play.hpp"
 
 namespace Games::Pennantia::FieldGeometry {
 
@@ -55,10 +54,9 @@ float Distance(GroundPoint a, GroundPoint b);
 /// a moved toward b by feet (never past b).
 GroundPoint Toward(GroundPoint a, GroundPoint b, float feet);
 
-/// The order of a base word: "First" 1, "Second" 2, "Third" 3, "Home" 4; -1 otherwise.
-int BaseOrder(std::string_view base);
-/// A runner word ("Batter", "First", "Second", "Third") as the base he started from: 0 for
-/// the batter; -1 otherwise.
-int RunnerStart(std::string_view runner);
+/// The order of a base: First 1, Second 2, Third 3, Home 4; -1 for None.
+int BaseOrder(Plays::Base base);
+/// A runner as the base he started from: 0 for the batter; -1 for None.
+int RunnerStart(Plays::Runner runner);
 
 } // namespace Games::Pennantia::FieldGeometry

@@ -45,6 +45,14 @@ PENNANTIA_ENUM(Base, First, Second, Third, Home)
 enum class Speed : std::int32_t { Slow, Average, Fast };
 PENNANTIA_ENUM(Speed, Slow, Average, Fast)
 
+/// How far off his base a runner stands before the pitch.
+enum class Lead : std::int32_t {
+    Short,  ///< a step or two: he is being held close
+    Normal, ///< the usual lead for the base
+    Big,    ///< a walking or daring lead, a few steps more
+};
+PENNANTIA_ENUM(Lead, Short, Normal, Big)
+
 /// When a runner goes.
 enum class RunnerStart : std::int32_t {
     OnContact, ///< he breaks when the ball is hit
@@ -99,6 +107,7 @@ PENNANTIA_ENUM(Runner, Batter, First, Second, Third)
 
 /// Where a batted ball is taken.
 enum class SpotArea : std::int32_t { Bunt, Infield, Outfield, Foul };
+PENNANTIA_ENUM(SpotArea, Bunt, Infield, Outfield, Foul)
 
 /// The named spots of the field.
 enum class Spot : std::int32_t {
@@ -164,6 +173,7 @@ struct PlayRunner {
     RunnerStart start = RunnerStart::OnContact;
     /// The base he runs for, beyond `base`; None when he holds.
     Base runsTo = Base::None;
+    Lead lead = Lead::Normal;
 
     void visitFields(engine::FieldVisitor& v);
 };
@@ -172,7 +182,8 @@ struct PlayRunner {
 struct PlayBatter {
     Speed speed = Speed::Average;
     /// The base he runs for; None exactly when he does not run (not in play, infield fly).
-    Base runsTo = Base::First;
+    /// None when the key is left out, like every optional word.
+    Base runsTo = Base::None;
     void visitFields(engine::FieldVisitor& v);
 };
 
@@ -184,6 +195,9 @@ struct PlayHit {
     HitStrength strength = HitStrength::Routine;
     /// Who takes the ball (when not in play, who holds it after the pitch).
     Fielder fielder = Fielder::None;
+    /// An air ball that lands before anyone can reach it, for a hit: the fielder takes it on
+    /// the hop at `location`. Only for line drives, fly balls and pop-ups.
+    bool dropsIn = false;
     void visitFields(engine::FieldVisitor& v);
 };
 
@@ -230,11 +244,18 @@ struct Play {
     bool AirBall() const;
 };
 
-/// The vocabulary word of a value ("Shortstop"), for messages and labels.
+/// The vocabulary word of a value ("Shortstop"), for messages and labels; empty for None.
 std::string_view NameOf(Fielder f);
 std::string_view NameOf(Base b);
 std::string_view NameOf(Runner r);
 std::string_view NameOf(Action a);
 std::string_view NameOf(Spot s);
+std::string_view NameOf(Speed s);
+std::string_view NameOf(RunnerStart s);
+std::string_view NameOf(HitKind k);
+std::string_view NameOf(HitStrength s);
+std::string_view NameOf(Infield i);
+std::string_view NameOf(InningHalf h);
+std::string_view NameOf(SpotArea a);
 
 } // namespace Games::Pennantia::Plays

@@ -100,22 +100,22 @@ struct BallHolding {
 
 /// A moment of the play the picture shows and the timing rules care about.
 enum class PlayEventKind : std::int32_t {
-    Pitch,       ///< the pitcher releases
-    Contact,     ///< bat meets ball
-    Bounce,      ///< the ball touches the ground
-    Catch,       ///< a fielder catches a ball in the air (`actor`)
-    Field,       ///< a fielder takes a ball off the ground (`actor`)
-    Release,     ///< a fielder lets a throw go (`actor`, to `other`)
-    Receive,     ///< a fielder takes a throw (`actor`)
-    Force,       ///< a foot on the bag with the ball: `subject` forced out at `base`
-    Tag,         ///< glove to the runner: `subject` tagged out by `actor`
-    Appeal,      ///< the base a runner left early touched with the ball
-    Safe,        ///< `subject` reaches `base` ahead of the ball (a close race) or untouched
-    Scores,      ///< `subject` crosses the plate and the run counts
-    NoRun,       ///< `subject` crosses the plate but the run does not count
-    Foul,        ///< the ball settles in foul ground untouched: dead ball
-    InfieldFly,  ///< the umpire's call, at the top of the pop-up
-    Overthrow,   ///< a throw nobody takes, rolling on
+    Pitch,      ///< the pitcher releases
+    Contact,    ///< bat meets ball
+    Bounce,     ///< the ball touches the ground
+    Catch,      ///< a fielder catches a ball in the air (`actor`)
+    Field,      ///< a fielder takes a ball off the ground (`actor`)
+    Release,    ///< a fielder lets a throw go (`actor`, to `other`)
+    Receive,    ///< a fielder takes a throw (`actor`)
+    Force,      ///< a foot on the bag with the ball: `subject` forced out at `base`
+    Tag,        ///< glove to the runner: `subject` tagged out by `actor`
+    Appeal,     ///< the base a runner left early touched with the ball
+    Safe,       ///< `subject` reaches `base` ahead of the ball (a close race) or untouched
+    Scores,     ///< `subject` crosses the plate and the run counts
+    NoRun,      ///< `subject` crosses the plate but the run does not count
+    Foul,       ///< the ball settles in foul ground untouched: dead ball
+    InfieldFly, ///< the umpire's call, at the top of the pop-up
+    Overthrow,  ///< a throw nobody takes, rolling on
 };
 struct PlayEvent {
     float t = 0;
@@ -150,8 +150,9 @@ struct RunnerFate {
     Actor who = Actor::Batter;
     bool present = false;
     bool out = false;
-    Base outAt = Base::None; ///< the base he is put out at; None for an out between bases or on a catch
-    bool scored = false;     ///< his run counts
+    Base outAt =
+        Base::None;      ///< the base he is put out at; None for an out between bases or on a catch
+    bool scored = false; ///< his run counts
     Base endsOn = Base::None; ///< the last base he stands on safely (None when out)
 };
 
@@ -160,9 +161,9 @@ struct PlayResult {
     int outsMade = 0;   ///< outs on the play, a catch in the air included (not an infield fly's)
     int runsScored = 0; ///< runs that count
     bool inningOver = false;
-    bool caught = false;        ///< an air ball caught
-    bool batterOutByRule = false; ///< the infield-fly rule
-    bool foul = false;          ///< the ball ends foul and dead
+    bool caught = false;               ///< an air ball caught
+    bool batterOutByRule = false;      ///< the infield-fly rule
+    bool foul = false;                 ///< the ball ends foul and dead
     std::array<RunnerFate, 4> fates{}; ///< by Runner: batter, first, second, third
 };
 

@@ -40,7 +40,8 @@ const std::vector<Point>& Core() {
 
 /// What must be seen around play time t: the infield, the runners, the ball now and a little
 /// ahead, and whoever has it.
-std::vector<engine::Vec2> Interest(const PlayTimeline& tl, float t, float horizon) {
+std::vector<engine::Vec2> Interest(const PlayTimeline& tl, const Layout::BallPath& ball, float t,
+                                   float horizon) {
     std::vector<engine::Vec2> points;
     for (Point p : Core())
         points.push_back(StagePoint(p));
@@ -50,7 +51,8 @@ std::vector<engine::Vec2> Interest(const PlayTimeline& tl, float t, float horizo
         if (!tl.present[static_cast<std::size_t>(a)])
             continue;
         const Point p = tl.tracks[static_cast<std::size_t>(a)].At(t);
-        if (!IsFielder(static_cast<Actor>(a)) || std::hypot(p.x, p.z) < kInfieldReach)
+        if (!IsFielder(static_cast<Actor>(a)) ||
+            p.x * p.x + p.z * p.z < kInfieldReach * kInfieldReach)
             points.push_back(StagePoint(p));
     }
     // Whoever takes the ball next, wherever he is.
@@ -61,12 +63,13 @@ std::vector<engine::Vec2> Interest(const PlayTimeline& tl, float t, float horizo
         }
     // And the fielder nearest to where the ball's leg in flight comes down: the one going
     // for it.
-    if (const Layout::BallPlace now = Layout::BallAt(tl, t); now.leg) {
+    if (const Layout::BallPlace now = ball.At(t); now.leg) {
         float nearest = 1e9f;
         Point who;
         for (int f = 0; f < kFielderCount; ++f) {
             const Point p = tl.tracks[static_cast<std::size_t>(f)].At(now.leg->t1);
-            const float d = std::hypot(p.x - now.leg->to.x, p.z - now.leg->to.z);
+            const float dx = p.x - now.leg->to.x, dz = p.z - now.leg->to.z;
+            const float d = dx * dx + dz * dz;
             if (d < nearest) {
                 nearest = d;
                 who = tl.tracks[static_cast<std::size_t>(f)].At(t);
@@ -75,9 +78,9 @@ std::vector<engine::Vec2> Interest(const PlayTimeline& tl, float t, float horizo
         points.push_back(StagePoint(who));
     }
     for (float s = t; s <= std::min(t + kLookAhead, horizon) + 1e-4f; s += 0.15f) {
-        const Layout::BallPlace ball = Layout::BallAt(tl, s);
-        points.push_back(StagePoint(ball.ground));
-        points.push_back(StagePoint(ball.ground, ball.height));
+        const Layout::BallPlace at = ball.At(s);
+        points.push_back(StagePoint(at.ground));
+        points.push_back(StagePoint(at.ground, at.height));
     }
     return points;
 }
@@ -164,9 +167,24 @@ SceneCamera SceneCamera::Frame(const PlayTimeline& tl, const TimeWarp& warp, flo
         times.push_back(contact - 2e-3f);
         std::sort(times.begin(), times.end());
     }
+    const Layout::BallPath ball(tl);
     std::vector<CameraFrame> wanted;
-    for (float t : times)
-        wanted.push_back(Fit(Interest(tl, t, horizon(t))));
+    for (float t : times) {
+        std::vector<engine::Vec2> points = Interest(tl, ball, t, horizon(t));
+        CameraFrame f = Fit(points);
+        // A figure the frame takes in anyway is taken in whole, not cut at an edge.
+        bool more = false;
+        for (int a = 0; a < kFielderCount; ++a) {
+            const engine::Vec2 p = StagePoint(tl.tracks[static_cast<std::size_t>(a)].At(t));
+            const engine::Vec2 d = p - f.centre;
+            if (std::fabs(d.x) < kPlayAreaWidth / 2 / f.zoom &&
+                std::fabs(d.y) < kPlayAreaHeight / 2 / f.zoom) {
+                points.push_back(p);
+                more = true;
+            }
+        }
+        wanted.push_back(more ? Fit(points) : f);
+    }
     for (std::size_t i = 0; i < wanted.size(); ++i)
         for (std::size_t j = i + 1; j < wanted.size() && times[j] <= times[i] + kLookAhead &&
                                     times[j] <= horizon(times[i]);

@@ -31,8 +31,8 @@ class SceneCamera {
 public:
     /// The closest the camera comes: the infield and the figures on it fill the picture.
     static constexpr float kMaxZoom = 2.35f;
-    /// The widest: the whole field.
-    static constexpr float kMinZoom = 1.0f;
+    /// The widest: the whole field, home plate to the fence, with the figures on it.
+    static constexpr float kMinZoom = 0.88f;
 
     /// The camera of one timeline, starting from `start` when given (an answer starts where
     /// the introduction left the view) and holding its last frame up to sceneEnd.

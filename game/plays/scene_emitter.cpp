@@ -19,6 +19,7 @@
 #include "game/plays/scene_camera.hpp"
 #include "game/plays/scene_layout.hpp"
 #include "game/plays/scene_warp.hpp"
+#include "game/plays/simulation.hpp"
 #include "game/quiz/bat.hpp"
 #include "game/quiz/question_visual_player.hpp"
 
@@ -54,8 +55,9 @@ std::string ActorPath(Actor a) {
 // -- Pools of marks, trail dots and flashes, shared by the timelines: each timeline hides
 // what it does not use.
 constexpr int kMarkSlots = 6;
-constexpr int kTrailDots = 48;
-constexpr int kPathDots = 28;
+constexpr int kMostDotsALeg = 14;
+/// The trail dots' draw order: over the ground, under the figures.
+constexpr int kDotsOrder = 3;
 constexpr int kRings = 3;
 constexpr int kStars = 3;
 
@@ -149,33 +151,41 @@ void Tidy(std::vector<engine::TimelineKey>& keys) {
     keys = std::move(out);
 }
 
-/// Drops keys of a position track that a straight line between the keys kept round them
-/// gives to within tolerance (every dropped key is checked against the line that replaces it).
-void Thin(std::vector<engine::TimelineKey>& keys, float tolerance) {
-    if (keys.size() < 3)
+/// A position at a scene time, before it becomes a key.
+struct Sample {
+    float time = 0;
+    Vec3 value;
+};
+
+/// Drops samples that a straight line between the samples kept round them gives to within
+/// tolerance (every dropped sample is checked against the line that replaces it).
+void Thin(std::vector<Sample>& samples, float tolerance) {
+    if (samples.size() < 3)
         return;
     const auto off = [&](std::size_t from, std::size_t to) {
-        const auto& a = keys[from];
-        const auto& b = keys[to];
+        const Sample& a = samples[from];
+        const Sample& b = samples[to];
         float error = 0;
         for (std::size_t i = from + 1; i < to; ++i) {
-            const auto& k = keys[i];
+            const Sample& k = samples[i];
             const float u = (k.time - a.time) / std::max(b.time - a.time, 1e-6f);
-            for (std::size_t c = 0; c < k.value.size(); ++c)
-                error = std::max(
-                    error, std::fabs(a.value[c] + (b.value[c] - a.value[c]) * u - k.value[c]));
+            const Vec3 line = a.value + (b.value - a.value) * u;
+            error = std::max({error, std::fabs(line.x - k.value.x), std::fabs(line.y - k.value.y),
+                              std::fabs(line.z - k.value.z)});
         }
         return error;
     };
-    std::vector<engine::TimelineKey> out{keys.front()};
+    std::vector<Sample> out{samples.front()};
     std::size_t kept = 0;
-    for (std::size_t i = 1; i + 1 < keys.size(); ++i)
-        if (off(kept, i + 1) > tolerance) {
-            out.push_back(keys[i]);
+    // A kept sample at least every kLongestRun, which bounds the work.
+    constexpr std::size_t kLongestRun = 12;
+    for (std::size_t i = 1; i + 1 < samples.size(); ++i)
+        if (i + 1 - kept > kLongestRun || off(kept, i + 1) > tolerance) {
+            out.push_back(samples[i]);
             kept = i;
         }
-    out.push_back(keys.back());
-    keys = std::move(out);
+    out.push_back(samples.back());
+    samples = std::move(out);
 }
 
 std::vector<float> Values(Vec3 v) {
@@ -193,26 +203,45 @@ struct Shown {
 
 class TimelineDrawer {
 public:
-    TimelineDrawer(const PlayTimeline& tl, bool intro, const CameraFrame* start, bool batGone)
-        : tl_(tl), intro_(intro), warp_(TimeWarp::Of(tl)), batGone_(batGone) {
+    /// before: the introduction, for an answer.
+    TimelineDrawer(const PlayTimeline& tl, const PlayTimeline* before, const CameraFrame* start,
+                   bool batGone)
+        : tl_(tl), before_(before), path_(tl), intro_(before == nullptr), warp_(TimeWarp::Of(tl)),
+          batGone_(batGone) {
+        const bool intro = intro_;
         sceneEnd_ = warp_.ToScene(tl.end) + (intro ? 0 : SceneEmitter::kHoldAtEnd);
         camera_ = SceneCamera::Frame(tl, warp_, sceneEnd_, start);
         asset_ = std::make_shared<engine::TimelineAsset>();
         asset_->duration = sceneEnd_;
     }
 
+    /// The timeline, index among count of the scene; its curves go under curves, its trail
+    /// dots under trails.
     std::shared_ptr<engine::TimelineAsset> Draw(const std::string& curvePrefix,
-                                                engine::Object& curves);
+                                                engine::Object& curves, engine::Object& trails,
+                                                int index, int count);
     CameraFrame EndFrame() const { return camera_.At(sceneEnd_); }
     bool BatGoneAtEnd() const { return batGone_ || contact_; }
 
 private:
-    float Scene(float play) const { return warp_.ToScene(play); }
+    float Scene(float play) const { return std::max(0.0f, warp_.ToScene(play)); }
     float Zoom(float play) const { return camera_.At(Scene(play)).zoom; }
     /// The camera keys as play times, for figures whose size follows the zoom.
     std::vector<float> CameraTimes() const;
 
     Vec2 Feet(Actor a, float play) const;
+    /// A runner's feet at p, given the fielders' ground points and the zoom then.
+    Vec2 RunnerFeet(Point p, const std::array<Point, kFielderCount>& fielders, float zoom) const;
+    /// The moments a runner is looked at every kGrid seconds, with the fielders' places and
+    /// the zoom worked out once for all the runners.
+    struct GridMoment {
+        float t = 0;
+        float zoom = 1;
+        std::array<Point, kFielderCount> fielders{};
+    };
+    static constexpr float kGrid = 0.05f;
+    void MakeGrid();
+    std::vector<GridMoment> grid_;
     Vec3 Placed(Actor a, float play) const {
         const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(play);
         const Vec2 f = Feet(a, play);
@@ -225,7 +254,8 @@ private:
     void DrawStage();
     void DrawFigures();
     void DrawBall(const std::string& curvePrefix, engine::Object& curves);
-    void DrawTrails();
+    /// The dots of this timeline (index among count timelines) under trails.
+    void DrawTrails(engine::Object& trails, int index, int count);
     void DrawBat();
     void DrawMarks();
     void DrawFlashes();
@@ -235,6 +265,8 @@ private:
     engine::TimelineTrack ScreenSize(const std::string& target, float factor = 1) const;
 
     const PlayTimeline& tl_;
+    const PlayTimeline* before_;
+    Layout::BallPath path_;
     bool intro_;
     TimeWarp warp_;
     bool batGone_;
@@ -251,14 +283,45 @@ std::vector<float> TimelineDrawer::CameraTimes() const {
     return out;
 }
 
+void TimelineDrawer::MakeGrid() {
+    for (int i = 0;; ++i) {
+        const float t = std::min(static_cast<float>(i) * kGrid, tl_.end);
+        GridMoment m;
+        m.t = t;
+        m.zoom = Zoom(t);
+        for (int f = 0; f < kFielderCount; ++f)
+            m.fielders[static_cast<std::size_t>(f)] = tl_.tracks[static_cast<std::size_t>(f)].At(t);
+        grid_.push_back(m);
+        if (t >= tl_.end)
+            break;
+    }
+}
+
 Vec2 TimelineDrawer::Feet(Actor a, float play) const {
     const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(play);
-    const Vec2 here = StagePoint(p);
     if (!IsRunner(a))
-        return here;
-    std::vector<Vec2> fielders;
+        return StagePoint(p);
+    std::array<Point, kFielderCount> fielders{};
     for (int f = 0; f < kFielderCount; ++f)
-        fielders.push_back(StagePoint(tl_.tracks[static_cast<std::size_t>(f)].At(play)));
+        fielders[static_cast<std::size_t>(f)] = tl_.tracks[static_cast<std::size_t>(f)].At(play);
+    return RunnerFeet(p, fielders, Zoom(play));
+}
+
+Vec2 TimelineDrawer::RunnerFeet(Point p, const std::array<Point, kFielderCount>& fielders,
+                                float zoom) const {
+    const Vec2 here = StagePoint(p);
+    // Only the fielders near enough to matter (the clearance zone, in feet at this zoom).
+    const float zone =
+        Layout::kApartPixels * 1.3f * StagePerPixel(zoom) / FieldGeometry::kUnitsPerFoot;
+    std::array<Vec2, kFielderCount> near{};
+    std::size_t count = 0;
+    for (const Point& q : fielders) {
+        const float dx = q.x - p.x, dz = q.z - p.z;
+        if (dx * dx + dz * dz < zone * zone)
+            near[count++] = StagePoint(q);
+    }
+    if (count == 0)
+        return here;
     // A runner on a fielder leans to the outside of the nearest base: the foul side at first
     // and third, the batter's box at home, the first-base side of second (where he comes
     // from, clear of the fielder covering from the shortstop's side).
@@ -271,13 +334,15 @@ Vec2 TimelineDrawer::Feet(Actor a, float play) const {
         {{0, 127.3f}, {1, 0.1f}},
         {{-63.6f, 63.6f}, {-1, -0.6f}},
     };
-    const Outside* near = &outsides[0];
+    const auto away2 = [&](const Outside& o) {
+        return (p.x - o.base.x) * (p.x - o.base.x) + (p.z - o.base.z) * (p.z - o.base.z);
+    };
+    const Outside* nearest = &outsides[0];
     for (const Outside& o : outsides)
-        if (std::hypot(p.x - o.base.x, p.z - o.base.z) <
-            std::hypot(p.x - near->base.x, p.z - near->base.z))
-            near = &o;
-    const Vec2 away = StagePoint(p + near->lean * 10);
-    return here + Layout::RunnerClearance(here, fielders, Zoom(play), away);
+        if (away2(o) < away2(*nearest))
+            nearest = &o;
+    const Vec2 away = StagePoint(p + nearest->lean * 10);
+    return here + Layout::RunnerClearance(here, {near.begin(), near.begin() + count}, zoom, away);
 }
 
 engine::TimelineTrack TimelineDrawer::ScreenSize(const std::string& target, float factor) const {
@@ -338,24 +403,42 @@ void TimelineDrawer::DrawFigures() {
         }
         times.push_back(tl_.end);
         if (IsRunner(a)) {
-            for (float t = 0; t < tl_.end; t += 0.04f)
-                times.push_back(t);
-            for (int f = 0; f < kFielderCount; ++f)
-                for (const TrackKey& k : tl_.tracks[static_cast<std::size_t>(f)].keys)
-                    times.push_back(std::clamp(k.t, 0.0f, tl_.end));
+            // He steps clear of the fielders near him, by an amount that changes with their
+            // places and the zoom: he is looked at on the grid too, and at the camera's keys.
             for (float t : cameraTimes)
                 times.push_back(t);
             for (float b : warp_.BreaksWithin(0, tl_.end))
                 times.push_back(b);
         }
         std::sort(times.begin(), times.end());
-        auto position = TrackOf(target, engine::TimelineProperty::Position);
-        for (float t : times)
-            if (t >= 0 && t <= tl_.end + 1e-4f)
-                position.keys.push_back(KeyOf(Scene(t), Values(Placed(a, t))));
-        Tidy(position.keys);
+        // Sampled first, thinned, and only then made keys.
+        std::vector<Sample> samples;
+        samples.reserve(times.size() + grid_.size());
+        const auto add = [&](float t, Vec3 v) {
+            const float s = Scene(t);
+            if (!samples.empty() && s <= samples.back().time + 1e-4f)
+                samples.pop_back(); // the later of two at one time wins
+            samples.push_back({s, v});
+        };
+        std::size_t g = 0;
+        for (float t : times) {
+            if (t < 0 || t > tl_.end + 1e-4f)
+                continue;
+            // The grid's moments up to this one, from the places worked out once.
+            for (; IsRunner(a) && g < grid_.size() && grid_[g].t < t - 1e-4f; ++g) {
+                const GridMoment& m = grid_[g];
+                const Point p = track.At(m.t);
+                const Vec2 f = RunnerFeet(p, m.fielders, m.zoom);
+                add(m.t, {f.x, f.y, p.z * 0.001f});
+            }
+            add(t, Placed(a, t));
+        }
         if (IsRunner(a))
-            Thin(position.keys, 0.8f * kUnitsPerPixel / SceneCamera::kMaxZoom);
+            Thin(samples, 0.8f * kUnitsPerPixel / SceneCamera::kMaxZoom);
+        auto position = TrackOf(target, engine::TimelineProperty::Position);
+        position.keys.reserve(samples.size());
+        for (const Sample& sample : samples)
+            position.keys.push_back(KeyOf(sample.time, Values(sample.value)));
         asset_->tracks.push_back(std::move(position));
         asset_->tracks.push_back(ScreenSize(target));
     }
@@ -370,7 +453,8 @@ void TimelineDrawer::DrawBall(const std::string& curvePrefix, engine::Object& cu
     auto restOn = TrackOf(OnStage("RestBall"), engine::TimelineProperty::Active);
     auto restSize = TrackOf(OnStage("RestBall"), engine::TimelineProperty::Scale);
     const auto grow = [](float height) {
-        return std::min(1 + std::max(height, 0.0f) * Layout::kBallGrowthPerFoot,
+        return std::min(1 + std::max(height - Layout::kBallGrowsAbove, 0.0f) *
+                                Layout::kBallGrowthPerFoot,
                         Layout::kBallLargest);
     };
     const auto shadowAt = [&](Point g) {
@@ -389,11 +473,13 @@ void TimelineDrawer::DrawBall(const std::string& curvePrefix, engine::Object& cu
         cuts.push_back(leg.t1);
         for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
             const BallLeg piece = SplitLeg(leg, cuts[c], cuts[c + 1]);
+            const float bulge = Layout::Bulge(piece);
             const float s0 = Scene(piece.t0), s1 = Scene(piece.t1);
             const Vec2 a = StagePoint(piece.from, piece.h0);
             const Vec2 b = StagePoint(piece.to, piece.h1);
             const float middle = (piece.t0 + piece.t1) / 2;
-            const Vec2 m = StagePoint(piece.GroundAt(middle), piece.HeightAt(middle));
+            const Vec2 m =
+                StagePoint(piece.GroundAt(middle), Layout::HeightOf(piece, bulge, middle));
             // The quadratic through a, m (at half time) and b: its handle is 2m - (a + b)/2.
             const Vec2 control = m * 2 - (a + b) * 0.5f;
             const std::string name = curvePrefix + std::to_string(count++);
@@ -413,7 +499,7 @@ void TimelineDrawer::DrawBall(const std::string& curvePrefix, engine::Object& cu
             // Its size: larger when high, and the same on screen at any zoom.
             for (int k = 0; k <= 4; ++k) {
                 const float t = piece.t0 + (piece.t1 - piece.t0) * static_cast<float>(k) / 4;
-                const float s = grow(piece.HeightAt(t)) / Zoom(t);
+                const float s = grow(Layout::HeightOf(piece, bulge, t)) / Zoom(t);
                 ballSize.keys.push_back(KeyOf(Scene(t), {s, s, 1}));
             }
             shadow.keys.push_back(KeyOf(s0, Values(shadowAt(piece.from))));
@@ -446,9 +532,12 @@ void TimelineDrawer::DrawBall(const std::string& curvePrefix, engine::Object& cu
     for (float t : times) {
         if (t < 0 || t > tl_.end + 1e-4f)
             continue;
-        const Layout::BallPlace place = Layout::BallAt(tl_, t);
-        // At a leg's very end it is still flying; it comes to rest just after.
-        const bool flying = place.leg && t < place.leg->t1 - 1e-4f;
+        const Layout::BallPlace place = path_.At(t);
+        // In flight on any leg that has begun and not ended (a leg's end, where the next one
+        // starts at once, is flight too; the end of the last is rest).
+        bool flying = false;
+        for (const BallLeg& leg : tl_.ball)
+            flying = flying || (t >= leg.t0 - 1e-4f && t < leg.t1 - 1e-4f);
         const bool held = !flying && place.holder.has_value();
         const float s = Scene(t);
         if (first || flying != wasFlying || held != wasHeld) {
@@ -485,16 +574,26 @@ void TimelineDrawer::DrawBall(const std::string& curvePrefix, engine::Object& cu
     asset_->tracks.push_back(ScreenSize(OnStage("BallShadow")));
 }
 
-void TimelineDrawer::DrawTrails() {
+void TimelineDrawer::DrawTrails(engine::Object& trails, int index, int count) {
     // Dots behind the ball: on throws a bright trail, on the batted ball a faint one. They
-    // come on as the ball passes and stay to the end, so a still frame shows the path.
-    int trail = 0, path = 0;
+    // come on as the ball passes and stay to the end, so a still frame shows the path. Each
+    // timeline has its own group of dots; it shows its group and hides the others.
+    engine::Object& group = trails.createChild("T" + std::to_string(index));
+    const std::string groupPath = "Trails/T" + std::to_string(index) + "/";
+    for (int other = 0; other < count; ++other) {
+        auto shown =
+            TrackOf(OnStage("Trails/T" + std::to_string(other)), engine::TimelineProperty::Active);
+        shown.keys.push_back(KeyOf(0, {other == index ? 1.0f : 0.0f}));
+        asset_->tracks.push_back(std::move(shown));
+    }
+    int made = 0;
     for (const BallLeg& leg : tl_.ball) {
         const bool isThrow = leg.kind == BallLegKind::Throw || leg.kind == BallLegKind::Toss;
         const bool isHit = leg.kind == BallLegKind::Batted || leg.kind == BallLegKind::Roll;
         if (!isThrow && !isHit)
             continue;
         const Vec2 a = StagePoint(leg.from, leg.h0);
+        const float bulge = Layout::Bulge(leg);
         const float zoom = Zoom((leg.t0 + leg.t1) / 2);
         const float apart = kTrailSpacingPixels * StagePerPixel(zoom);
         // The drawn length of the path, measured in a few steps.
@@ -502,46 +601,30 @@ void TimelineDrawer::DrawTrails() {
         Vec2 last = a;
         for (int k = 1; k <= 8; ++k) {
             const float t = leg.t0 + (leg.t1 - leg.t0) * static_cast<float>(k) / 8;
-            const Vec2 p = StagePoint(leg.GroundAt(t), leg.HeightAt(t));
+            const Vec2 p = StagePoint(leg.GroundAt(t), Layout::HeightOf(leg, bulge, t));
             length += (p - last).length();
             last = p;
         }
-        const int dots = std::clamp(static_cast<int>(length / apart), 1, 14);
+        const int dots = std::clamp(static_cast<int>(length / apart), 1, kMostDotsALeg);
         for (int d = 1; d <= dots; ++d) {
             const float u = static_cast<float>(d) / static_cast<float>(dots + 1);
             const float t = leg.t0 + (leg.t1 - leg.t0) * u;
-            int& used = isThrow ? trail : path;
-            const int pool = isThrow ? kTrailDots : kPathDots;
-            if (used >= pool)
-                break;
-            const std::string dot =
-                OnStage(std::string(isThrow ? "Trail/Dot" : "Path/Dot") + std::to_string(used++));
-            const Vec2 p = StagePoint(leg.GroundAt(t), leg.HeightAt(t));
-            auto where = TrackOf(dot, engine::TimelineProperty::Position);
-            where.keys.push_back(KeyOf(0, {p.x, p.y, -0.2f}));
-            auto size = TrackOf(dot, engine::TimelineProperty::Scale);
-            const float s = 1 / Zoom(t);
-            size.keys.push_back(KeyOf(0, {s, s, 1}));
-            auto on = TrackOf(dot, engine::TimelineProperty::Active);
+            const std::string name = "Dot" + std::to_string(made++);
+            engine::Object& dot = group.createChild(name);
+            const Vec2 p = StagePoint(leg.GroundAt(t), Layout::HeightOf(leg, bulge, t));
+            dot.transform().localPosition = {p.x, p.y, -0.2f};
+            const float size = 1 / Zoom(t);
+            dot.transform().localScale = {size, size, 1};
+            dot.setActive(false);
+            auto& sprite = dot.addComponent<engine::SpriteRenderer>();
+            sprite.sprite = isThrow ? "sprites/plays/trail_dot.svg" : "sprites/plays/path_dot.svg";
+            sprite.size = {kDotPixels * kUnitsPerPixel, kDotPixels * kUnitsPerPixel};
+            sprite.sortingOrder = kDotsOrder;
+            auto on = TrackOf(OnStage(groupPath + name), engine::TimelineProperty::Active);
             on.keys.push_back(KeyOf(0, {0}));
             on.keys.push_back(KeyOf(Scene(t), {1}));
-            asset_->tracks.push_back(std::move(where));
-            asset_->tracks.push_back(std::move(size));
             asset_->tracks.push_back(std::move(on));
         }
-    }
-    // The rest of the pools stay hidden.
-    for (int d = trail; d < kTrailDots; ++d) {
-        auto off =
-            TrackOf(OnStage("Trail/Dot" + std::to_string(d)), engine::TimelineProperty::Active);
-        off.keys.push_back(KeyOf(0, {0}));
-        asset_->tracks.push_back(std::move(off));
-    }
-    for (int d = path; d < kPathDots; ++d) {
-        auto off =
-            TrackOf(OnStage("Path/Dot" + std::to_string(d)), engine::TimelineProperty::Active);
-        off.keys.push_back(KeyOf(0, {0}));
-        asset_->tracks.push_back(std::move(off));
     }
 }
 
@@ -565,9 +648,9 @@ void TimelineDrawer::DrawBat() {
         const float s = Scene(contact->t);
         if (!bunt) {
             turn.keys.push_back(KeyOf(std::max(0.0f, s - 0.06f), {55}));
-            turn.keys.push_back(KeyOf(s + 0.08f, {-115}));
+            turn.keys.push_back(KeyOf(std::min(s + 0.08f, sceneEnd_), {-115}));
         }
-        on.keys.push_back(KeyOf(Scene(contact->t + 0.45f), {0}));
+        on.keys.push_back(KeyOf(std::min(Scene(contact->t + 0.45f), sceneEnd_), {0}));
         contact_ = true;
     }
     Tidy(turn.keys);
@@ -589,35 +672,93 @@ void TimelineDrawer::DrawMarks() {
                 return leg.kind == BallLegKind::Batted;
         return false;
     };
+    // Where an event happens: its place, or where the one it concerns stands then (a catch
+    // is made where the catcher is).
+    const auto where = [&](const PlayEvent& e) {
+        const bool placed = e.at.x != 0 || e.at.z != 0 || e.base == Base::Home;
+        if (placed)
+            return e.at;
+        if (e.subject)
+            return tl_.tracks[static_cast<std::size_t>(*e.subject)].At(e.t);
+        if (e.actor)
+            return tl_.tracks[static_cast<std::size_t>(*e.actor)].At(e.t);
+        return path_.At(e.t).ground;
+    };
     for (const PlayEvent& e : tl_.events) {
         switch (e.kind) {
         case PlayEventKind::Force:
         case PlayEventKind::Tag:
         case PlayEventKind::Appeal:
-            shows.push_back({e.t, "OUT", true, e.at});
+            shows.push_back({e.t, "OUT", true, where(e)});
             break;
         case PlayEventKind::Catch:
             if (endsBatted(e.t) && tl_.result.caught)
-                shows.push_back({e.t, "OUT", true, e.at});
+                shows.push_back({e.t, "OUT", true, where(e)});
             break;
         case PlayEventKind::Safe:
-            shows.push_back({e.t, "SAFE", false, e.at});
+            shows.push_back({e.t, "SAFE", false, where(e)});
             break;
         case PlayEventKind::Scores:
-            shows.push_back({e.t, "RUN SCORES", false, e.at});
+            shows.push_back({e.t, "RUN SCORES", false, where(e)});
             break;
         case PlayEventKind::NoRun:
-            shows.push_back({e.t, "NO RUN", true, e.at});
+            shows.push_back({e.t, "NO RUN", true, where(e)});
             break;
         case PlayEventKind::Foul:
-            shows.push_back({e.t, "FOUL BALL", false, e.at});
+            shows.push_back({e.t, "FOUL BALL", false, where(e)});
             break;
         case PlayEventKind::InfieldFly:
-            shows.push_back({e.t, "INFIELD FLY", false, e.at});
+            shows.push_back({e.t, "INFIELD FLY", false, where(e)});
             break;
         default:
             break;
         }
+    }
+    // An out made before this scene began (a catch, a tag before the decision) is marked as
+    // it starts, where it was made.
+    const auto outOf = [](const PlayTimeline& tl, const PlayEvent& e) -> std::optional<Actor> {
+        if (e.kind == PlayEventKind::Force || e.kind == PlayEventKind::Tag ||
+            e.kind == PlayEventKind::Appeal)
+            return e.subject;
+        if (e.kind == PlayEventKind::Catch)
+            for (const BallLeg& leg : tl.ball)
+                if (std::fabs(leg.t1 - e.t) < 1e-3f && leg.kind == BallLegKind::Batted)
+                    return Actor::Batter;
+        return std::nullopt;
+    };
+    std::array<bool, kActorCount> marked{};
+    for (const PlayEvent& e : tl_.events)
+        if (const auto who = outOf(tl_, e))
+            marked[static_cast<std::size_t>(*who)] = true;
+    for (const RunnerFate& fate : tl_.result.fates) {
+        if (!fate.present || !fate.out || marked[static_cast<std::size_t>(fate.who)])
+            continue;
+        Point at = tl_.tracks[static_cast<std::size_t>(fate.who)].At(0);
+        if (before_)
+            for (const PlayEvent& e : before_->events)
+                if (outOf(*before_, e) == fate.who) {
+                    const bool placed = e.at.x != 0 || e.at.z != 0 || e.base == Base::Home;
+                    const Actor by = e.actor.value_or(fate.who);
+                    at = placed ? e.at : before_->tracks[static_cast<std::size_t>(by)].At(e.t);
+                }
+        shows.push_back({std::min(0.15f, tl_.end), "OUT", true, at});
+    }
+    // Likewise a run the scene has no event for: marked as he touches the plate (or as the
+    // scene starts, when he touched it before).
+    std::array<bool, kActorCount> scored{};
+    for (const PlayEvent& e : tl_.events)
+        if (e.kind == PlayEventKind::Scores && e.subject)
+            scored[static_cast<std::size_t>(*e.subject)] = true;
+    for (const RunnerFate& fate : tl_.result.fates) {
+        if (!fate.present || !fate.scored || scored[static_cast<std::size_t>(fate.who)])
+            continue;
+        float when = std::min(0.15f, tl_.end);
+        for (const TrackKey& k : tl_.tracks[static_cast<std::size_t>(fate.who)].keys)
+            if (k.p.x * k.p.x + k.p.z * k.p.z < 9) {
+                when = std::max(when, std::min(k.t, tl_.end));
+                break;
+            }
+        shows.push_back({when, "RUN SCORES", false, Point{0, 0}});
     }
     std::stable_sort(shows.begin(), shows.end(),
                      [](const Shown& a, const Shown& b) { return a.play < b.play; });
@@ -751,12 +892,15 @@ void TimelineDrawer::DrawFlashes() {
 }
 
 std::shared_ptr<engine::TimelineAsset> TimelineDrawer::Draw(const std::string& curvePrefix,
-                                                            engine::Object& curves) {
+                                                            engine::Object& curves,
+                                                            engine::Object& trails, int index,
+                                                            int count) {
+    MakeGrid();
     DrawStage();
     DrawFigures();
     DrawBat();
     DrawBall(curvePrefix, curves);
-    DrawTrails();
+    DrawTrails(trails, index, count);
     DrawFlashes();
     DrawMarks();
     std::stable_sort(asset_->events.begin(), asset_->events.end(),
@@ -828,7 +972,7 @@ enum Order : int {
     kField = 0,
     kBases = 1,
     kOnGround = 2,
-    kDots = 3,
+    kDots = kDotsOrder,
     kFielders = 4,
     kRunners = 5,
     kBallOrder = 7,
@@ -933,6 +1077,12 @@ std::string SceneEmitter::FielderSprite(Fielder fielder) {
            ".svg";
 }
 
+std::shared_ptr<engine::Template> SceneEmitter::Build(const Play& play, const std::string& path) {
+    if (play.outcomes.empty())
+        throw std::invalid_argument(path + ": the play has no outcomes to show");
+    return Emit(play, SimulatePlay(play), path);
+}
+
 std::shared_ptr<engine::Template>
 SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::string& path) {
     if (simulated.answers.empty())
@@ -944,10 +1094,7 @@ SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::
     AddField(stage);
     AddPool(stage, "Rings", "Ring", kRings, "sprites/plays/force_ring.svg", Flat(kRingPixels),
             kOnGround);
-    AddPool(stage, "Path", "Dot", kPathDots, "sprites/plays/path_dot.svg",
-            Pixels(kDotPixels, kDotPixels), kDots);
-    AddPool(stage, "Trail", "Dot", kTrailDots, "sprites/plays/trail_dot.svg",
-            Pixels(kDotPixels, kDotPixels), kDots);
+    engine::Object& trails = stage.createChild("Trails");
     AddFigures(stage, simulated.intro, play.player);
 
     engine::Object& bat = stage.createChild("Bat");
@@ -980,19 +1127,34 @@ SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::
         d.timeline = engine::AssetRef<engine::TimelineAsset>(std::move(tl), path + "/" + asset);
         return engine::Ref<engine::PlayableDirector>(d);
     };
-    TimelineDrawer intro(simulated.intro, true, nullptr, false);
-    visual.initialPlayableDirector = director("Intro", intro.Draw("I", curves), "intro");
+    TimelineDrawer intro(simulated.intro, nullptr, nullptr, false);
+    const int timelines = 1 + static_cast<int>(simulated.answers.size());
+    visual.initialPlayableDirector =
+        director("Intro", intro.Draw("I", curves, trails, 0, timelines), "intro");
     // The first frame of the introduction is the scene's resting look.
     const CameraFrame first =
         SceneCamera::Frame(simulated.intro, TimeWarp::Of(simulated.intro), 0, nullptr).At(0);
     stage.transform().localPosition = StagePosition(first);
     stage.transform().localScale = {first.zoom, first.zoom, 1};
+    // What keeps its size on screen starts at it too (the pictures made ready before the
+    // first question are made at that size).
+    const float size = 1 / first.zoom;
+    for (const char* single : {"BallShadow", "Ball", "RestBall"})
+        stage.find(single)->transform().localScale = {size, size, 1};
+    for (const char* group : {"Fielders", "Runners", "Rings", "Stars", "Marks"}) {
+        engine::Object& g = *stage.find(group);
+        for (std::size_t i = 0; i < g.childCount(); ++i)
+            g.child(i).transform().localScale = {size, size, 1};
+    }
     const CameraFrame decision = intro.EndFrame();
     for (std::size_t i = 0; i < simulated.answers.size(); ++i) {
-        TimelineDrawer answer(simulated.answers[i], false, &decision, intro.BatGoneAtEnd());
+        TimelineDrawer answer(simulated.answers[i], &simulated.intro, &decision,
+                              intro.BatGoneAtEnd());
         const std::string n = std::to_string(i);
         visual.optionsPlayableDirector.push_back(
-            director("Answer" + n, answer.Draw("A" + n + "_", curves), "answer" + n));
+            director("Answer" + n,
+                     answer.Draw("A" + n + "_", curves, trails, static_cast<int>(i) + 1, timelines),
+                     "answer" + n));
     }
     return engine::makeTemplate(std::move(root), path);
 }

@@ -39,6 +39,9 @@ public:
     /// the fielder the question asks. Throws std::invalid_argument when there is no answer.
     static std::shared_ptr<engine::Template> Emit(const Play& play, const SimulatedPlay& simulated,
                                                   const std::string& path);
+    /// The scene of a play as the simulation plays it out (SimulatePlay, then Emit). Throws
+    /// std::invalid_argument for a play without outcomes.
+    static std::shared_ptr<engine::Template> Build(const Play& play, const std::string& path);
 
     /// The sprite of a fielder's figure ("sprites/plays/fielder_ss.svg").
     static std::string FielderSprite(Fielder fielder);

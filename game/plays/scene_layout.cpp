@@ -22,13 +22,30 @@ engine::Vec2 StagePoint(Point ground, float heightFeet) {
     return {w.x, w.y};
 }
 
-BallPlace BallAt(const PlayTimeline& timeline, float t) {
+float Bulge(const BallLeg& leg) {
+    const float middle = (leg.t0 + leg.t1) / 2;
+    return leg.HeightAt(middle) - (leg.h0 + leg.h1) / 2;
+}
+
+float HeightOf(const BallLeg& leg, float bulge, float t) {
+    const float u = leg.t1 > leg.t0 ? std::clamp((t - leg.t0) / (leg.t1 - leg.t0), 0.0f, 1.0f) : 1;
+    return leg.h0 + (leg.h1 - leg.h0) * u + 4 * bulge * u * (1 - u);
+}
+
+BallPath::BallPath(const PlayTimeline& timeline) : timeline_(&timeline) {
+    for (const BallLeg& leg : timeline.ball)
+        bulges_.push_back(Bulge(leg));
+}
+
+BallPlace BallPath::At(float t) const {
+    const PlayTimeline& timeline = *timeline_;
     BallPlace place;
     const BallLeg* before = nullptr;
-    for (const BallLeg& leg : timeline.ball) {
+    for (std::size_t i = 0; i < timeline.ball.size(); ++i) {
+        const BallLeg& leg = timeline.ball[i];
         if (t >= leg.t0 && t <= leg.t1) {
             place.ground = leg.GroundAt(t);
-            place.height = leg.HeightAt(t);
+            place.height = HeightOf(leg, bulges_[i], t);
             place.leg = &leg;
             return place;
         }
@@ -50,7 +67,7 @@ BallPlace BallAt(const PlayTimeline& timeline, float t) {
     return place;
 }
 
-engine::Vec2 RunnerClearance(engine::Vec2 runner, const std::vector<engine::Vec2>& fielders,
+engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> fielders,
                              float zoom, engine::Vec2 awayFrom) {
     const float apart = kApartPixels * StagePerPixel(zoom);
     // Close to a fielder, he is drawn on the circle round him, leaning to the outside of the
@@ -66,14 +83,14 @@ engine::Vec2 RunnerClearance(engine::Vec2 runner, const std::vector<engine::Vec2
     engine::Vec2 push{0, 0};
     for (engine::Vec2 f : fielders) {
         const engine::Vec2 d = runner - f;
-        const float length = std::hypot(d.x, d.y);
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
         const float zone = apart * (1 + kBlendShare);
         if (length >= zone)
             continue;
         // The pull outward cancels the direction only on the zone's edge, where he is not
         // moved at all.
         engine::Vec2 dir = d / zone + out;
-        const float dirLength = std::max(std::hypot(dir.x, dir.y), 1e-6f);
+        const float dirLength = std::max(std::sqrt(dir.x * dir.x + dir.y * dir.y), 1e-6f);
         const engine::Vec2 target = f + dir * (apart * 1.002f / dirLength);
         const float edge = std::clamp((zone - length) / (apart * kBlendShare), 0.0f, 1.0f);
         const float smooth = edge * edge * (3 - 2 * edge);

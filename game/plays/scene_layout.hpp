@@ -8,6 +8,7 @@
 // Sizes here are reference pixels of the quiz screen's play area (1080 wide); a stage point
 // is a world point at zoom 1 (see field_geometry.hpp).
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -23,15 +24,23 @@ inline constexpr float kTokenPivot = 0.1f;
 /// The least distance between a runner's and a fielder's feet on screen: their discs touch
 /// but neither hides the other.
 inline constexpr float kApartPixels = 86;
-/// The ball's size on the ground, and how much larger it is drawn per foot of height.
+/// The ball's size on the ground, and how much larger it is drawn per foot of height above
+/// a throw's or a hop's (so that only a ball hit in the air grows).
 inline constexpr float kBallPixels = 30;
-inline constexpr float kBallGrowthPerFoot = 0.012f;
+inline constexpr float kBallGrowsAbove = 10;
+inline constexpr float kBallGrowthPerFoot = 0.013f;
 inline constexpr float kBallLargest = 2.3f;
 
 /// Stage units one screen pixel spans at a zoom.
 float StagePerPixel(float zoom);
 /// The stage point of a ground point heightFeet above the ground.
 engine::Vec2 StagePoint(Point ground, float heightFeet = 0);
+
+/// A leg's height over its chord at its middle (feet): with it the height at any time is
+/// worked out directly, where BallLeg::HeightAt searches for it on every call.
+float Bulge(const BallLeg& leg);
+/// The height of leg at play time t, given its Bulge.
+float HeightOf(const BallLeg& leg, float bulge, float t);
 
 /// Where the ball is at play time t: on a leg, in a fielder's hand, or lying where its last
 /// leg ended (before any leg, in the first holder's hand).
@@ -41,13 +50,23 @@ struct BallPlace {
     std::optional<Actor> holder;  ///< when someone has it
     const BallLeg* leg = nullptr; ///< when it is in flight
 };
-BallPlace BallAt(const PlayTimeline& timeline, float t);
+/// The ball's whereabouts over one timeline, its legs' heights worked out once. The
+/// timeline must outlive it.
+class BallPath {
+public:
+    explicit BallPath(const PlayTimeline& timeline);
+    [[nodiscard]] BallPlace At(float t) const;
+
+private:
+    const PlayTimeline* timeline_;
+    std::vector<float> bulges_;
+};
 
 /// How far (stage units) to move a runner drawn at `runner` so that he stands clear of the
 /// fielders' feet in `fielders`: kApartPixels on screen at that zoom where he is on a
 /// fielder, leaning toward `awayFrom` (his base's outside); passing close by, never under
 /// one. The move changes smoothly with the positions, so nobody jumps.
-engine::Vec2 RunnerClearance(engine::Vec2 runner, const std::vector<engine::Vec2>& fielders,
+engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> fielders,
                              float zoom, engine::Vec2 awayFrom);
 
 /// A box on screen, in stage units.

@@ -16,8 +16,9 @@
 #include "engine/data/json.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
+#include "game/plays/play_reader.hpp"
+#include "game/plays/scene_emitter.hpp"
 #include "game/quiz/play_rules.hpp"
-#include "game/quiz/play_scene_builder.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
@@ -27,7 +28,8 @@ namespace contentcheck {
 namespace fs = std::filesystem;
 using Games::Pennantia::QuizCategoryName;
 using Games::Pennantia::QuizCategoryType;
-using Games::Pennantia::Data::PlayDescription;
+using Games::Pennantia::Plays::Play;
+namespace Plays = Games::Pennantia::Plays;
 using Games::Pennantia::Data::QuestionCategoryData;
 using Games::Pennantia::Data::QuestionData;
 using Games::Pennantia::Data::QuestionsData;
@@ -90,24 +92,27 @@ bool Exists(const std::string& contentPath) {
 }
 
 std::string Where(QuizCategoryType type, const QuestionData& q, std::size_t position) {
-    return QuizCategoryName(type) + " question " + std::to_string(q.questionIndex) + " (position " +
-           std::to_string(position) + ")";
+    return Games::Pennantia::Data::QuestionPlace(type, q, position);
 }
 
-const char* PlayerOf(QuizCategoryType c) {
+Plays::Fielder PlayerOf(QuizCategoryType c) {
     switch (c) {
     case QuizCategoryType::FirstBase:
-        return "FirstBaseman";
+        return Plays::Fielder::FirstBaseman;
     case QuizCategoryType::SecondBase:
-        return "SecondBaseman";
+        return Plays::Fielder::SecondBaseman;
     case QuizCategoryType::ThirdBase:
-        return "ThirdBaseman";
+        return Plays::Fielder::ThirdBaseman;
     case QuizCategoryType::ShortStop:
-        return "Shortstop";
+        return Plays::Fielder::Shortstop;
     case QuizCategoryType::Miscellaneous:
         break;
     }
-    return "";
+    return Plays::Fielder::None;
+}
+
+std::string Word(std::string_view word) {
+    return std::string(word);
 }
 
 // -- Asset paths named by a component's fields
@@ -248,17 +253,18 @@ void CheckOptionList(Report& report, const std::string& file, const std::string&
 
 /// The facts of a play's situation as one comparable text: runners, outs, batter, batted
 /// ball, infield and game, whoever the question is asked of.
-std::string SituationKey(const PlayDescription& p) {
-    PlayDescription situation = p;
-    situation.player.clear();
+std::string SituationKey(const Play& p) {
+    Play situation = p;
+    situation.player = Plays::Fielder::None;
     situation.outcomes.clear();
     return engine::writeJson(situation);
 }
 
-std::string AnswerKey(const PlayDescription& p) {
+std::string AnswerKey(const Play& p) {
     for (const auto& o : p.outcomes)
         if (o.correct)
-            return o.action + ":" + o.base + ":" + o.fielder + ":" + o.runner;
+            return Word(NameOf(o.action)) + ":" + Word(NameOf(o.base)) + ":" +
+                   Word(NameOf(o.fielder)) + ":" + Word(NameOf(o.runner));
     return "";
 }
 
@@ -273,7 +279,7 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
     std::map<std::string, std::string> texts;
     struct Seen {
         std::string where;
-        const PlayDescription* play;
+        const Play* play;
     };
     std::map<std::string, Seen> situations;
     for (std::size_t e = 0; e < bank.categoriesQuestionData.size(); ++e) {
@@ -321,8 +327,9 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                 report.Add(file, where, "repeats the text of " + it->second);
             if (q.play.player != PlayerOf(entry.categoryType))
                 report.Add(file, where,
-                           "the play is asked of '" + q.play.player + "', not the " + name +
-                               " player (" + PlayerOf(entry.categoryType) + ")");
+                           "the play is asked of '" + Word(NameOf(q.play.player)) + "', not the " +
+                               name + " player (" + Word(NameOf(PlayerOf(entry.categoryType))) +
+                               ")");
             for (const auto& c : Games::Pennantia::PlayRules::Contradictions(q.play))
                 report.Add(file, where, "play: " + c);
             // A Miscellaneous quiz mixes the positions, so no situation may come back, not
@@ -346,13 +353,16 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                     const auto& b = q.play.outcomes[i];
                     if (b.action != a.action)
                         report.Add(file, where,
-                                   "option " + std::to_string(i) + " is a " + b.action +
-                                       " here but a " + a.action + " in question " +
+                                   "option " + std::to_string(i) + " is a " +
+                                       Word(NameOf(b.action)) + " here but a " +
+                                       Word(NameOf(a.action)) + " in question " +
                                        std::to_string(entry.questions.front().questionIndex));
-                    else if (b.action != "Relay" && b.action != "Tag" && b.base != a.base)
+                    else if (b.action != Plays::Action::Relay && b.action != Plays::Action::Tag &&
+                             b.base != a.base)
                         report.Add(file, where,
-                                   "option " + std::to_string(i) + " goes to " + b.base +
-                                       " here but to " + a.base + " in question " +
+                                   "option " + std::to_string(i) + " goes to " +
+                                       Word(NameOf(b.base)) + " here but to " +
+                                       Word(NameOf(a.base)) + " in question " +
                                        std::to_string(entry.questions.front().questionIndex));
                 }
             }
@@ -430,15 +440,19 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
     engine::Application::setDataPath(options.contentDir);
     engine::AssetStore::clear();
 
-    // The bank, read as the game reads it: leniently, then its scenes generated, then held to
-    // the limits of the draw.
-    const std::string bankFile =
-        Relative(engine::AssetStore::resolve(options.bankFile), options.contentDir);
-    QuestionsData bank;
+    // The bank, read as the game reads it: exactly, every problem reported in the words the
+    // game logs at load, then its scenes generated, then held to the limits of the draw.
+    const std::string bankPath = engine::AssetStore::resolve(options.bankFile);
+    const std::string bankFile = Games::Pennantia::Data::BankFileName(bankPath);
+    auto bankRead = std::make_shared<QuestionsData>();
     Captured(report, bankFile, [&] {
-        engine::readJsonFile(engine::AssetStore::resolve(options.bankFile), bank);
-        bank.GenerateQuestionScenes();
+        auto reading = Games::Pennantia::Data::ReadQuestionsData(bankPath);
+        bankRead = reading.bank;
+        for (const auto& problem : reading.problems)
+            report.Add(bankFile, problem.place, problem.message);
+        bankRead->GenerateQuestionScenes();
     });
+    QuestionsData& bank = *bankRead;
     for (const auto& problem : bank.CheckLimits())
         report.Add(bankFile, "", problem);
     CheckBank(report, bankFile, bank);
@@ -466,12 +480,15 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             const QuestionData& q = entry.questions[p];
             const std::string generated = QuestionsData::GeneratedScenePath(entry.categoryType, p);
-            if (q.visualPlayerPrefab.path() == generated || q.play.outcomes.empty())
+            if (q.visualPlayerPrefab.path() == generated || q.play.outcomes.empty() ||
+                !Games::Pennantia::Plays::CheckPlay(q.play, static_cast<int>(entry.options.size()),
+                                                    q.correctAnswerIndex)
+                     .empty())
                 continue;
             const std::string file = bankFile + " " + Where(entry.categoryType, q, p) +
                                      ", the scene drawn from its play";
             Captured(report, file, [&] {
-                auto t = Games::Pennantia::PlaySceneBuilder::Build(q.play, generated);
+                auto t = Games::Pennantia::Plays::SceneEmitter::Build(q.play, generated);
                 ++figures.scenes;
                 CheckScene(report, file, *t, entry.options.size());
             });

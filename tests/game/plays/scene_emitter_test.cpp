@@ -17,10 +17,13 @@
 #include "engine/core/object.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/plays/field_geometry.hpp"
+#include "game/plays/play_reader.hpp"
 #include "game/plays/result_mark.hpp"
 #include "game/plays/scene_layout.hpp"
 #include "game/plays/scene_warp.hpp"
+#include "game/plays/simulation.hpp"
 #include "game/quiz/question_visual_player.hpp"
+#include "game/quiz/questions_data.hpp"
 #include "game/register_game_types.hpp"
 #include "support/test_runtime.hpp"
 #include "tools/playrender/sample_plays.hpp"
@@ -355,6 +358,71 @@ TEST_F(DrawnPlay, TheBallAndTheFiguresStayInThePicture) {
                 }
             }
         });
+}
+
+TEST_F(DrawnPlay, APlayWithoutAnswersIsRefused) {
+    EXPECT_THROW(SceneEmitter::Build(Play{}, "plays/test/empty"), std::invalid_argument);
+    SimulatedPlay none;
+    EXPECT_THROW(SceneEmitter::Emit(Play{}, none, "plays/test/none"), std::invalid_argument);
+}
+
+// Every question of the shipped bank: its timelines end, within what the quiz can wait, and
+// each answer's marks say what the simulation made of it.
+TEST_F(DrawnPlay, EveryQuestionOfTheShippedBankIsDrawnAsTheSimulationPlaysIt) {
+    auto reading =
+        Data::ReadQuestionsData(std::string(PENNANTIA_CONTENT_DIR) + "/data/questions.json");
+    int drawn = 0;
+    for (const auto& entry : reading.bank->categoriesQuestionData)
+        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
+            const auto& q = entry.questions[p];
+            const std::string name = Data::QuestionPlace(entry.categoryType, q, p);
+            if (!CheckPlay(q.play, static_cast<int>(entry.options.size()), q.correctAnswerIndex)
+                     .empty())
+                continue; // refused, and reported, at load
+            const SimulatedPlay simulated = SimulatePlay(q.play);
+            auto scene = SceneEmitter::Emit(q.play, simulated, "plays/test/bank");
+            auto* player = scene->root().getComponent<QuestionVisualPlayer>();
+            ASSERT_NE(player, nullptr);
+            ASSERT_EQ(player->optionsPlayableDirector.size(), simulated.answers.size()) << name;
+            std::vector<const engine::PlayableDirector*> directors{
+                &player->initialPlayableDirector.get()};
+            for (const auto& d : player->optionsPlayableDirector)
+                directors.push_back(&d.get());
+            for (std::size_t i = 0; i < directors.size(); ++i) {
+                const engine::TimelineAsset& tl = directors[i]->timeline.get();
+                const std::string where =
+                    name + (i == 0 ? " intro" : " answer " + std::to_string(i - 1));
+                EXPECT_TRUE(tl.check().empty()) << where << ": " << tl.check().front();
+                EXPECT_EQ(directors[i]->wrapMode, engine::DirectorWrapMode::None) << where;
+                EXPECT_GT(tl.duration, 0) << where;
+                EXPECT_LT(tl.duration, TimeWarp::kLongestScene + SceneEmitter::kHoldAtEnd + 0.5f)
+                    << where;
+                std::map<std::string, int> words;
+                for (const auto& e : tl.events) {
+                    EXPECT_LE(e.time, tl.duration) << where << ": " << e.describe();
+                    if (e.operation == "Show")
+                        ++words[e.arguments.at(0).text];
+                }
+                for (const auto& track : tl.tracks)
+                    for (const auto& k : track.keys)
+                        EXPECT_LE(k.time, tl.duration + 1e-4f) << where << " " << track.target;
+                if (i == 0) {
+                    EXPECT_TRUE(words.empty()) << where << ": the introduction shows a result";
+                    continue;
+                }
+                const PlayResult& r = simulated.answers[i - 1].result;
+                bool anyOut = false;
+                for (const RunnerFate& f : r.fates)
+                    anyOut = anyOut || (f.present && f.out);
+                EXPECT_EQ(words.count("OUT") > 0, anyOut) << where;
+                EXPECT_EQ(words.count("DOUBLE PLAY") + words.count("TRIPLE PLAY") > 0,
+                          r.outsMade >= 2)
+                    << where;
+                EXPECT_EQ(words["RUN SCORES"], std::min(r.runsScored, 5)) << where;
+            }
+            ++drawn;
+        }
+    EXPECT_GT(drawn, 70);
 }
 
 // -- The clock of a drawn play.

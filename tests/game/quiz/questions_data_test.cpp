@@ -297,7 +297,7 @@ TEST_F(BankFiles, ASoundBankLoadsWithoutComplaint) {
     EXPECT_EQ(q.questionIndex, 101);
     EXPECT_EQ(q.correctAnswerIndex, 2);
     EXPECT_EQ(q.explanation, "Because.");
-    EXPECT_EQ(q.play.player, "FirstBaseman");
+    EXPECT_EQ(q.play.player, Games::Pennantia::Plays::Fielder::FirstBaseman);
     ASSERT_TRUE(q.visualPlayerPrefab);
     EXPECT_EQ(&q.visualPlayerPrefab.get(),
               &bank->categoriesQuestionData[3].questions[0].visualPlayerPrefab.get())
@@ -322,21 +322,34 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
         "director holds or loops",
         "question 203 (position 3): its scene 'templates/short_play.json' has 2 answer scenes for "
         "3 options",
-        "category ThirdBase (entry 2), question 300 (position 0): play: ",
+        // A question's own problems, found as the bank is read, name it and the field.
+        "bad_bank.json: ThirdBase question 300 (position 0): play.player: 'Goalkeeper' is not a "
+        "Fielder",
+        "bad_bank.json: SecondBase question 201 (position 1): play.outcomes: 0 outcomes for 3 "
+        "options",
     };
     for (const char* fragment : expected)
         EXPECT_EQ(rt.log.count(engine::LogLevel::Error, fragment), 1) << fragment << "\n"
                                                                       << rt.log.text();
-    EXPECT_TRUE(rt.log.contains("Goalkeeper"));
     // Question 201 names no template, and its play has no outcomes to draw a scene from.
     EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
                            "question 201 (position 1): its scene cannot be made"),
               1)
         << rt.log.text();
     EXPECT_TRUE(rt.log.contains("bad_bank.json: ")) << "each line names the file";
-    // The same list is there to ask for again; the bank is still usable where it is sound.
-    EXPECT_EQ(bank->CheckLimits().size(),
+    // The same list is there to ask for again: the limits from the bank, each question's own
+    // problems from the question, which they mark broken.
+    std::size_t questionProblems = 0;
+    for (const auto& entry : bank->categoriesQuestionData)
+        for (const auto& q : entry.questions) {
+            questionProblems += q.problems.size();
+            EXPECT_EQ(q.broken(), !q.problems.empty());
+        }
+    EXPECT_TRUE(bank->categoriesQuestionData[2].questions[0].broken());
+    EXPECT_FALSE(bank->categoriesQuestionData[0].questions[0].broken());
+    EXPECT_EQ(bank->CheckLimits().size() + questionProblems,
               static_cast<std::size_t>(rt.log.count(engine::LogLevel::Error, "bad_bank.json: ")));
+    // The bank is still usable where it is sound.
     EXPECT_EQ(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::ThirdBase).size(), 4u);
     EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::FirstBase),
                  std::runtime_error);
