@@ -230,8 +230,13 @@ private:
     std::vector<float> CameraTimes() const;
 
     Vec2 Feet(Actor a, float play) const;
-    /// A runner's feet at p, given the fielders' ground points and the zoom then.
-    Vec2 RunnerFeet(Point p, const std::array<Point, kFielderCount>& fielders, float zoom) const;
+    /// The feet of figure a standing at p, clear of the fielders (ground points): a runner
+    /// steps clear of them, two fielders who meet step apart.
+    Vec2 ClearFeet(Actor a, Point p, const std::array<Point, kFielderCount>& fielders,
+                   float zoom) const;
+    /// Whether figure a comes near a fielder at any moment of the grid (a runner always may).
+    bool GivesWay(Actor a) const;
+    static bool Yields(Actor a, int fielder) { return fielder != static_cast<int>(a); }
     /// The moments a runner is looked at every kGrid seconds, with the fielders' places and
     /// the zoom worked out once for all the runners.
     struct GridMoment {
@@ -299,27 +304,60 @@ void TimelineDrawer::MakeGrid() {
 
 Vec2 TimelineDrawer::Feet(Actor a, float play) const {
     const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(play);
-    if (!IsRunner(a))
-        return StagePoint(p);
     std::array<Point, kFielderCount> fielders{};
     for (int f = 0; f < kFielderCount; ++f)
         fielders[static_cast<std::size_t>(f)] = tl_.tracks[static_cast<std::size_t>(f)].At(play);
-    return RunnerFeet(p, fielders, Zoom(play));
+    return ClearFeet(a, p, fielders, Zoom(play));
 }
 
-Vec2 TimelineDrawer::RunnerFeet(Point p, const std::array<Point, kFielderCount>& fielders,
-                                float zoom) const {
+bool TimelineDrawer::GivesWay(Actor a) const {
+    if (IsRunner(a))
+        return true;
+    const Track& track = tl_.tracks[static_cast<std::size_t>(a)];
+    for (const GridMoment& m : grid_) {
+        const Point p = track.At(m.t);
+        const float zone =
+            Layout::kApartPixels * 1.3f * StagePerPixel(m.zoom) / FieldGeometry::kUnitsPerFoot;
+        for (int f = 0; f < kFielderCount; ++f) {
+            const Point q = m.fielders[static_cast<std::size_t>(f)];
+            if (f != static_cast<int>(a) && Yields(a, f) &&
+                (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z) < zone * zone)
+                return true;
+        }
+    }
+    return false;
+}
+
+Vec2 TimelineDrawer::ClearFeet(Actor a, Point p, const std::array<Point, kFielderCount>& fielders,
+                               float zoom) const {
     const Vec2 here = StagePoint(p);
     // Only the fielders near enough to matter (the clearance zone, in feet at this zoom).
     const float zone =
         Layout::kApartPixels * 1.3f * StagePerPixel(zoom) / FieldGeometry::kUnitsPerFoot;
+    const auto close = [&](Point q, Point r) {
+        const float dx = q.x - r.x, dz = q.z - r.z;
+        return dx * dx + dz * dz < zone * zone;
+    };
+    // A fielder as drawn: clear of the fielders near him.
+    const auto shown = [&](int f) {
+        const Point q = fielders[static_cast<std::size_t>(f)];
+        std::array<Vec2, kFielderCount> others{};
+        std::size_t n = 0;
+        for (int o = 0; o < kFielderCount; ++o)
+            if (o != f && close(fielders[static_cast<std::size_t>(o)], q))
+                others[n++] = StagePoint(fielders[static_cast<std::size_t>(o)]);
+        const Vec2 at = StagePoint(q);
+        return n == 0 ? at
+                      : at + Layout::FielderClearance(at, {others.begin(), others.begin() + n},
+                                                      zoom, {f % 2 ? 1.0f : -1.0f, 0});
+    };
+    if (IsFielder(a))
+        return shown(static_cast<int>(a));
     std::array<Vec2, kFielderCount> near{};
     std::size_t count = 0;
-    for (const Point& q : fielders) {
-        const float dx = q.x - p.x, dz = q.z - p.z;
-        if (dx * dx + dz * dz < zone * zone)
-            near[count++] = StagePoint(q);
-    }
+    for (int f = 0; f < kFielderCount; ++f)
+        if (close(fielders[static_cast<std::size_t>(f)], p))
+            near[count++] = shown(f);
     if (count == 0)
         return here;
     // A runner on a fielder leans to the outside of the nearest base: the foul side at first
@@ -402,7 +440,8 @@ void TimelineDrawer::DrawFigures() {
             last = k.t;
         }
         times.push_back(tl_.end);
-        if (IsRunner(a)) {
+        const bool givesWay = GivesWay(a);
+        if (givesWay) {
             // He steps clear of the fielders near him, by an amount that changes with their
             // places and the zoom: he is looked at on the grid too, and at the camera's keys.
             for (float t : cameraTimes)
@@ -425,15 +464,15 @@ void TimelineDrawer::DrawFigures() {
             if (t < 0 || t > tl_.end + 1e-4f)
                 continue;
             // The grid's moments up to this one, from the places worked out once.
-            for (; IsRunner(a) && g < grid_.size() && grid_[g].t < t - 1e-4f; ++g) {
+            for (; givesWay && g < grid_.size() && grid_[g].t < t - 1e-4f; ++g) {
                 const GridMoment& m = grid_[g];
                 const Point p = track.At(m.t);
-                const Vec2 f = RunnerFeet(p, m.fielders, m.zoom);
+                const Vec2 f = ClearFeet(a, p, m.fielders, m.zoom);
                 add(m.t, {f.x, f.y, p.z * 0.001f});
             }
             add(t, Placed(a, t));
         }
-        if (IsRunner(a))
+        if (givesWay)
             Thin(samples, 0.8f * kUnitsPerPixel / SceneCamera::kMaxZoom);
         auto position = TrackOf(target, engine::TimelineProperty::Position);
         position.keys.reserve(samples.size());
@@ -795,13 +834,22 @@ void TimelineDrawer::DrawMarks() {
                                    StagePerPixel(f.zoom);
             } else {
                 std::vector<Layout::Box> taken = placed;
+                // Every figure wherever he goes while the mark stands.
+                std::vector<float> whens;
+                for (float when = t; when < tl_.end; when += 0.15f)
+                    whens.push_back(when);
+                whens.push_back(tl_.end);
                 for (int a = 0; a < kActorCount; ++a)
                     if (tl_.present[static_cast<std::size_t>(a)])
-                        for (float when : {t, tl_.end})
+                        for (float when : whens)
                             taken.push_back(
                                 Layout::TokenBox(Feet(static_cast<Actor>(a), when), f.zoom));
                 anchors[i] = StagePoint(m.at);
-                centres[i] = Layout::PlaceMark(anchors[i], width, kMarkHeightPixels, f.zoom, taken);
+                const Vec2 half{FieldGeometry::kPlayAreaWidth / 2 / f.zoom,
+                                FieldGeometry::kPlayAreaHeight / 2 / f.zoom};
+                const Layout::Box view{f.centre - half, f.centre + half};
+                centres[i] =
+                    Layout::PlaceMark(anchors[i], width, kMarkHeightPixels, f.zoom, taken, view);
             }
             placed.push_back(Layout::MarkBox(centres[i], width, kMarkHeightPixels, f.zoom));
         }

@@ -100,6 +100,29 @@ engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> 
     return moved - runner;
 }
 
+engine::Vec2 FielderClearance(engine::Vec2 fielder, std::span<const engine::Vec2> others,
+                              float zoom, engine::Vec2 tie) {
+    const float apart = kApartPixels * StagePerPixel(zoom);
+    const float zone = apart * (1 + kBlendShare);
+    engine::Vec2 push{0, 0};
+    for (engine::Vec2 o : others) {
+        engine::Vec2 d = fielder - o;
+        float length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length >= zone)
+            continue;
+        if (length < 1e-5f) {
+            d = tie;
+            length = std::max(std::sqrt(tie.x * tie.x + tie.y * tie.y), 1e-6f);
+        }
+        // Each of the two steps half the way to apart, straight away from the other; near
+        // the zone's edge the step fades out.
+        const float edge = std::clamp((zone - length) / (apart * kBlendShare), 0.0f, 1.0f);
+        const float smooth = edge * edge * (3 - 2 * edge);
+        push += d * (std::max(apart - length, 0.0f) * 0.5f / length * smooth);
+    }
+    return push;
+}
+
 float Box::Overlap(const Box& o) const {
     const float w = std::min(max.x, o.max.x) - std::max(min.x, o.min.x);
     const float h = std::min(max.y, o.max.y) - std::max(min.y, o.min.y);
@@ -121,7 +144,7 @@ Box MarkBox(engine::Vec2 centre, float widthPixels, float heightPixels, float zo
 }
 
 engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, float zoom,
-                       const std::vector<Box>& taken) {
+                       const std::vector<Box>& taken, const Box& view) {
     const float u = StagePerPixel(zoom);
     const float up = kTokenHeightPixels * (1 - kTokenPivot) + heightPixels * 0.5f + 10;
     const float side = kTokenPixels * 0.5f + widthPixels * 0.5f + 12;
@@ -134,6 +157,13 @@ engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, f
         {side, -heightPixels * 0.5f},
         {-side, -heightPixels * 0.5f},
         {0, -kTokenHeightPixels * kTokenPivot - heightPixels * 0.5f - 10},
+        {side, up},
+        {-side, up},
+        {side * 1.7f, up * 0.25f},
+        {-side * 1.7f, up * 0.25f},
+        {side, -up * 0.6f},
+        {-side, -up * 0.6f},
+        {0, -up * 0.8f},
         {0, up + 2 * (heightPixels + 8)},
     };
     engine::Vec2 best = at + offsets[0] * u;
@@ -144,6 +174,9 @@ engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, f
         float covered = 0;
         for (const Box& b : taken)
             covered += box.Overlap(b);
+        // Out of the picture counts worse than over a figure.
+        const float area = (box.max.x - box.min.x) * (box.max.y - box.min.y);
+        covered += 4 * (area - box.Overlap(view));
         if (covered <= 0)
             return centre;
         if (least < 0 || covered < least) {

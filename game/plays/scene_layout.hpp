@@ -69,6 +69,12 @@ private:
 engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> fielders,
                              float zoom, engine::Vec2 awayFrom);
 
+/// How far (stage units) to move a fielder drawn at `fielder` clear of the other fielders
+/// near him: each of two who meet steps half the way, straight apart (tie: the way he steps
+/// from one standing exactly on him). Smooth in the positions, like RunnerClearance.
+engine::Vec2 FielderClearance(engine::Vec2 fielder, std::span<const engine::Vec2> others,
+                              float zoom, engine::Vec2 tie);
+
 /// A box on screen, in stage units.
 struct Box {
     engine::Vec2 min, max;
@@ -81,10 +87,10 @@ struct Box {
 Box TokenBox(engine::Vec2 feet, float zoom);
 
 /// The centre of a badge widthPixels x heightPixels near `at`: above it if that is clear of
-/// every box in `taken` (figures, marks already placed), else the first clear place of a few
-/// around it, else the one that covers least.
+/// every box in `taken` (figures, marks already placed) and inside `view`, else the first
+/// clear place of a few around it, else the one that covers least.
 engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, float zoom,
-                       const std::vector<Box>& taken);
+                       const std::vector<Box>& taken, const Box& view);
 /// The box of a badge centred at centre.
 Box MarkBox(engine::Vec2 centre, float widthPixels, float heightPixels, float zoom);
 

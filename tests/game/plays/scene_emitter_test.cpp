@@ -199,6 +199,15 @@ TEST_F(DrawnPlay, ARunnerIsNeverHiddenUnderAFielderAndStandsClearOfHimAtABase) {
                     }
                 }
             }
+            // Two fielders who meet (both going for a pop-up) step apart too.
+            for (const auto& [one, a] : f.figures)
+                for (const auto& [other, b] : f.figures)
+                    if (one < other && one.rfind("Fielders/", 0) == 0 &&
+                        other.rfind("Fielders/", 0) == 0) {
+                        EXPECT_GE((a - b).length(), Layout::kTokenPixels * 0.5f)
+                            << s.name << " scene " << f.scene << " at " << f.time << ": " << one
+                            << " on " << other;
+                    }
             last[f.scene] = f;
         });
         // Where the play comes to rest (at a bag, after a tag) the two stand apart.
