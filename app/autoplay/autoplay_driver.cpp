@@ -5,6 +5,7 @@
 #include "app/autoplay/game_view.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/time.hpp"
+#include "engine/data/scene_manager.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/toggle.hpp"
 #include "game/quiz/question_visual_manager.hpp"
@@ -52,6 +53,12 @@ Driver::Driver(std::vector<Step> steps, engine::EventSystem& events, std::ostrea
     : steps_(std::move(steps)), events_(events), out_(out) {}
 
 bool Driver::beforeFrame() {
+    // A player sees the splash say so; a script has nothing left to wait for.
+    if (const std::string& failed = engine::SceneManager::failedLoad();
+        !failed.empty() && failure_.empty())
+        failure_ = failed;
+    if (!failure_.empty())
+        return false;
     watchResults();
     while (next_ < steps_.size() && failure_.empty()) {
         const Step& step = steps_[next_];
