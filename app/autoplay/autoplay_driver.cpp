@@ -127,8 +127,16 @@ bool Driver::start(const Step& step) {
     }
     for (const auto& entry : menu->categoryDataList)
         if (engine::enumTable<Games::Pennantia::QuizCategoryType>().nameOf(
-                static_cast<std::int64_t>(entry.categoryType)) == step.name)
+                static_cast<std::int64_t>(entry.categoryType)) == step.name) {
+            // A category the question bank refuses is greyed out for good: no use waiting.
+            if (entry.toggle && !entry.toggle->interactable()) {
+                failure_ = describe(step) + ": the " + step.name +
+                           " toggle is greyed out: the question bank refuses the category (the "
+                           "log says why)";
+                return false;
+            }
             return tapWhenReady(rectOf(entry.toggle), "the " + step.name + " toggle");
+        }
     failure_ = describe(step) + ": the main menu has no toggle for " + step.name;
     return false;
 }
