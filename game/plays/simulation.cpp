@@ -582,8 +582,12 @@ void Simulation::Introduction() {
     // The batter runs; runners break, go back to tag up, or hold.
     auto& batter = R(Runner::Batter);
     if (batter.target != Base::None)
+        // With nobody on, a bunt is a bunt for a hit and he is off as he lays it down; a
+        // sacrifice bunter squares around and gets out of the box like a hitter.
         PlanRun(batter, contact_,
-                play_.hit.kind == HitKind::Bunt ? kBuntOutOfTheBox : kOutOfTheBox, batter.target);
+                play_.hit.kind == HitKind::Bunt && play_.runners.empty() ? kBuntOutOfTheBox
+                                                                         : kOutOfTheBox,
+                batter.target);
     for (int b = 1; b <= 3; ++b) {
         auto& r = runners_[static_cast<std::size_t>(b)];
         if (!r.present || r.running)
