@@ -72,7 +72,26 @@ bool Driver::beforeFrame() {
         readySince_ = -1;
         waiting_.clear();
     }
-    return next_ < steps_.size() && failure_.empty();
+    if (!failure_.empty())
+        return false;
+    return next_ < steps_.size() || awaitingLastQuiz();
+}
+
+bool Driver::awaitingLastQuiz() {
+    if (steps_.empty() || steps_.back().kind != K::Answer)
+        return false;
+    const auto& quiz = QuestionVisualManager::Instance;
+    if (!quiz || !quiz->isQuizRunning || quiz->CurrentQuestionNumber() < quiz->TotalQuestions())
+        return false;
+    const double now = engine::Time::time();
+    if (stepStarted_ < 0)
+        stepStarted_ = now;
+    if (now - stepStarted_ > kStepTimeout) {
+        failure_ = describe(steps_.back()) + ": waited " + std::to_string(int(kStepTimeout)) +
+                   " s of game time for the quiz to end";
+        return false;
+    }
+    return true;
 }
 
 bool Driver::advance(const Step& step) {

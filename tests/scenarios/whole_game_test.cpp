@@ -125,6 +125,59 @@ TEST_F(WholeGame, TheSwitchesAreRememberedAcrossARestart) {
     EXPECT_EQ(third.lines[0], "settings music=off effects=on");
 }
 
+TEST_F(WholeGame, AScriptEndingOnTheLastAnswerWaitsForThatQuizAndPrintsItsLine) {
+    struct Case {
+        const char* script;
+        const char* line; // how the printed line starts
+    };
+    const Case cases[] = {
+        {"start FirstBase\nanswers RRRRRRRRRR\n", "quiz category=FirstBase score=10/10 time="},
+        {"start FirstBase\nanswers RRRRRRRRRW\n",
+         "quiz category=FirstBase score=09/10 result=lost"},
+        {"start FirstBase\nanswers RRRRRRRRR\nanswer wrong", // no newline after the last line
+         "quiz category=FirstBase score=09/10 result=lost"},
+    };
+    for (const Case& c : cases) {
+        const Played run = play(c.script);
+        EXPECT_EQ(run.code, 0) << c.script << run.out;
+        ASSERT_EQ(run.lines.size(), 1u) << c.script << run.out;
+        EXPECT_EQ(run.lines[0].rfind(c.line, 0), 0u) << run.lines[0];
+    }
+    // A script that stops in the middle of a quiz does not wait for answers nobody gives.
+    const Played partway = play("start FirstBase\nanswers RRR\n");
+    EXPECT_EQ(partway.code, 0) << partway.out;
+    EXPECT_TRUE(partway.lines.empty()) << partway.out;
+}
+
+TEST_F(WholeGame, StandardOutputHoldsOnlyTheScriptedLinesAndStandardErrorNothing) {
+    const std::string path = folder.path() + "/script.txt";
+    std::ofstream(path) << "start FirstBase\nanswers RRRRRRRRRR\nhome\nleaderboard\n";
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data;
+    o.seed = 7;
+    o.autoplay = path;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = app::runProgram(o); // std::cout, and the log echoing as in a real run
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(err, "") << "a run that goes well says nothing on standard error";
+    std::istringstream lines(out);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        said.push_back(line);
+    ASSERT_EQ(said.size(), 2u) << out;
+    EXPECT_TRUE(std::regex_match(said[0], kWonLine)) << said[0];
+    EXPECT_EQ(said[1].rfind("leaderboard First Base=", 0), 0u) << said[1];
+    // What a developer follows the run by is in the log file, at debug level.
+    std::ifstream logFile(data + "/pennantia.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+    EXPECT_NE(log.find("debug: Final Time\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("debug: Final Time Saved\n"), std::string::npos) << log;
+}
+
 TEST_F(WholeGame, AStepThatCannotHappenFailsNamingIt) {
     const Played run = play("expect QuizScreen\n");
     EXPECT_EQ(run.code, 1);

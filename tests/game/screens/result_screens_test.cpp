@@ -76,7 +76,7 @@ TEST_F(ResultScreensTest, EveryAnswerRightWinsWithTheScoreTheTimeAndANewBest) {
     EXPECT_EQ(won.timeTakenText->text, "00:01");
     EXPECT_TRUE(newBestShown());
     EXPECT_EQ(best(QuizCategoryType::ThirdBase), t);
-    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Info, "Final Time"), 2);
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Debug, "Final Time"), 2);
     EXPECT_TRUE(w.rt.log.contains("Final Time Saved"));
 
     // Confetti 0.3 s of real time after the show.
@@ -179,7 +179,7 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
     EXPECT_FALSE(w.heard().count(AudioType::GameWin));
     QuizLoseResultScreen& lost = w.lostScreen();
     EXPECT_EQ(lost.gameLostResultText->text, "02/03");
-    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Info, "Final Time"), 0) << "no time";
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Debug, "Final Time"), 0) << "no time";
     for (const auto& entry : w.bestTimes().categoryStats)
         EXPECT_EQ(entry.bestTiming, 0) << entry.categoryName << ": nothing recorded";
 
