@@ -62,7 +62,9 @@ bool prepareFolders(const Options& options, std::optional<engine::DataFolderLock
 
 int run(const Options& options, std::ostream& out) {
     if (!options.headless && !engine::platform::displayAvailable()) {
-        fail("no display available; run with --headless to play without a window");
+        fail("no display available; play without a window with --headless and --autoplay SCRIPT "
+             "(a scripted player) or --frames N (stops after N frames), or in a virtual "
+             "display (xvfb-run -a ./dev play)");
         return 1;
     }
     autoplay::Script script;
