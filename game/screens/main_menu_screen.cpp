@@ -98,6 +98,11 @@ void MainMenuScreen::OnSettingsClicked() {
     }
 }
 
+void MainMenuScreen::OnSettingsLayerClicked() {
+    if (isSettingsOpen)
+        OnSettingsClicked();
+}
+
 void MainMenuScreen::OnMusicToggled(bool isOn) {
     AudioManager& audio = AudioManager::Instance.get();
     audio.ToggleMuteBGMusic(isOn);

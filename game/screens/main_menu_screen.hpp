@@ -13,6 +13,9 @@
 // changes to the quiz screen. The receiver comes back on at the next Show; Hide switches every
 // category toggle off silently and closes the settings panel if it is open.
 //
+// The open panel closes by the settings button or by a tap on the dimmed area around it (the
+// layer's button), not by Escape: the panel is part of the screen, not a popup.
+//
 //   state         isSettingsOpen  panel                              dimming layer
 //   panel closed  false           at/sliding to the closed position  fading to alpha 0, no taps
 //   panel open    true            at/sliding to the open position,   fading to alpha 0.5,
@@ -82,6 +85,9 @@ public:
     void OnLeaderboardClicked();
     /// Opens the settings panel, or closes it when open.
     void OnSettingsClicked();
+    /// A tap on the dimming layer, outside the open panel: closes the panel, as the settings
+    /// button does. The layer takes taps only while the panel is open.
+    void OnSettingsLayerClicked();
     void OnMusicToggled(bool isOn);
     /// Effects switched on click once unmuted; switched off they play nothing.
     void OnSFXToggled(bool isOn);
