@@ -217,8 +217,8 @@ bool Driver::quit(const Step& step) {
     case Step::QuitReply::No:
         return tapWhenReady(boundButton(*popup, "OnNoBtnPressed"), "the no button");
     case Step::QuitReply::Escape:
-        engine::Input::queueKeyDown(engine::Key::Escape);
-        engine::Input::queueKeyUp(engine::Key::Escape);
+        events_.runtime().input().queueKeyDown(engine::Key::Escape);
+        events_.runtime().input().queueKeyUp(engine::Key::Escape);
         return true;
     }
     return true;

@@ -120,7 +120,7 @@ void frame() {
         engine::Host& host = g_game->host();
         host.frame();
         g_times.add(start, engine::platform::monotonicSeconds());
-        g_pointers.add(engine::Input::pointerEvents());
+        g_pointers.add(host.runtime().input().pointerEvents());
         if (host.render().framesRendered() == 1)
             engine::web::reportFirstFrame();
         engine::web::setStatus(statusLine(host));

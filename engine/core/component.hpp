@@ -28,6 +28,7 @@
 namespace engine {
 
 class Object;
+class Runtime;
 class Transform;
 class FieldVisitor;
 class Scheduler;
@@ -48,6 +49,9 @@ public:
     void setEnabled(bool enabled);
     /// Enabled and its object active in a live scene.
     bool isActiveAndEnabled() const;
+    /// The runtime running this component's scene (its input, its frame systems), or nullptr
+    /// while the scene is not live.
+    Runtime* runtime() const;
 
     template <class T> T* getComponent() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;

@@ -5,7 +5,6 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/guard.hpp"
-#include "engine/core/input.hpp"
 
 namespace engine {
 Runtime::Runtime(std::shared_ptr<Clock> clock)
@@ -16,7 +15,6 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
     startClock_ = clock_->now();
     lastClock_ = startClock_;
     Time::state().realtime = 0;
-    Input::reset();
     scene_->goLive(*this);
 }
 
@@ -167,7 +165,7 @@ void Runtime::frame() {
     deliverEvents();
     sampleTime();
 
-    Input::beginFrame();
+    input_.beginFrame();
     runSystems(FramePhase::Input);
 
     // Start hooks, then update hooks, each a walk over the tree as it stands when the walk

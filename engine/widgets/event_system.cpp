@@ -70,7 +70,7 @@ EventSystem& EventSystem::current() {
 void EventSystem::runPhase(FramePhase phase) {
     if (phase != FramePhase::Input)
         return;
-    const std::vector<PointerEvent> events = Input::pointerEvents();
+    const std::vector<PointerEvent> events = runtime_->input().pointerEvents();
     for (const PointerEvent& e : events)
         dispatch(e);
 }

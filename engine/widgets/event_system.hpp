@@ -93,6 +93,9 @@ public:
     /// The current event system; throws std::logic_error when there is none.
     static EventSystem& current();
 
+    /// The runtime whose pointer events this system routes.
+    Runtime& runtime() const { return *runtime_; }
+
     /// Routes this frame's pointer events (Input phase).
     void runPhase(FramePhase phase) override;
     /// Routes one pointer event now, by the table above.

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/core/application.hpp"
-#include "engine/core/input.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "game/quiz/question_visual_manager.hpp"
@@ -58,9 +57,9 @@ struct MenuWorld : ScreensWorld {
     void touch(const std::string& path) {
         const auto centre = get<engine::RectTransform>(path).windowCenter();
         ASSERT_TRUE(centre) << path << " is not on screen";
-        engine::Input::queuePointer({engine::PointerEvent::Type::Down, *centre});
+        world.runtime.input().queuePointer({engine::PointerEvent::Type::Down, *centre});
         step();
-        engine::Input::queuePointer({engine::PointerEvent::Type::Up, *centre});
+        world.runtime.input().queuePointer({engine::PointerEvent::Type::Up, *centre});
         step();
     }
     /// Taps the settings button and lets the slide and the fade end.
@@ -272,9 +271,9 @@ TEST(MainMenu, ATapOnTheDimmedAreaClosesThePanelAndReachesNothingUnderIt) {
     w.openSettings();
     // A finger on the panel itself, and Escape (the panel is not a popup): it stays open.
     w.touch(kPanel + "/Title");
-    engine::Input::queueKeyDown(engine::Key::Escape);
+    w.world.runtime.input().queueKeyDown(engine::Key::Escape);
     w.step();
-    engine::Input::queueKeyUp(engine::Key::Escape);
+    w.world.runtime.input().queueKeyUp(engine::Key::Escape);
     w.step(frames(0.6f));
     ASSERT_TRUE(w.menu().IsSettingsOpen()) << "only the button and the dimmed area close it";
 
