@@ -16,14 +16,15 @@
 //   onApplicationPause / onApplicationFocus / onApplicationQuit   between frames
 // What a hook throws is logged with the object's name; the frame goes on.
 // The object API (engine/core/object.hpp) is not included here: a file that uses a component's
-// object, transform or lookups includes it.
+// object, transform or lookups includes it. Nor is the routine machinery
+// (engine/core/routine.hpp): a file that writes or starts a routine includes it.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 
 #include "engine/core/ref.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 namespace engine {
 

@@ -26,7 +26,6 @@
 #include "engine/core/current.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
@@ -43,6 +42,8 @@ public:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationFocus(bool /*focused*/) {}
 };
+
+class Scheduler;
 
 class Runtime {
 public:
@@ -74,7 +75,7 @@ public:
     void steps(int n);
     bool inFrame() const { return inFrame_; }
 
-    Scheduler& scheduler() { return scheduler_; }
+    Scheduler& scheduler() { return *scheduler_; }
     /// This runtime's keys and pointer events: what the back-end fed and tests queued.
     Input& input() { return input_; }
     Clock& clock() { return *clock_; }
@@ -107,7 +108,7 @@ private:
     };
 
     std::shared_ptr<Clock> clock_;
-    Scheduler scheduler_;
+    std::unique_ptr<Scheduler> scheduler_; // engine/core/scheduler.hpp, kept out of this header
     Input input_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;

@@ -5,6 +5,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"

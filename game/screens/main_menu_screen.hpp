@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"

@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/widgets/button.hpp"

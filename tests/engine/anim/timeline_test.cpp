@@ -15,6 +15,7 @@
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/scene_file.hpp"
