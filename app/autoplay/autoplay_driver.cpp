@@ -53,6 +53,8 @@ Driver::Driver(std::vector<Step> steps, engine::EventSystem& events, std::ostrea
 
 bool Driver::beforeFrame() {
     watchResults();
+    if (goOnFromHeldAnswer())
+        return true;
     while (next_ < steps_.size() && failure_.empty()) {
         const Step& step = steps_[next_];
         const double now = engine::Time::time();
@@ -112,6 +114,7 @@ bool Driver::advance(const Step& step) {
         return settings();
     case K::Music:
     case K::Effects:
+    case K::Pause:
         return flipSwitch(step);
     case K::Wait:
         waitFor("the time to pass");
@@ -294,7 +297,8 @@ bool Driver::settings() {
         return false;
     if (!wasOpen && menu->IsSettingsOpen())
         out_ << "settings music=" << onOff(menu->musicToggle && menu->musicToggle->isOn())
-             << " effects=" << onOff(menu->sfxToggle && menu->sfxToggle->isOn()) << std::endl;
+             << " effects=" << onOff(menu->sfxToggle && menu->sfxToggle->isOn())
+             << " pause=" << onOff(menu->pauseToggle && menu->pauseToggle->isOn()) << std::endl;
     return true;
 }
 
@@ -304,8 +308,12 @@ bool Driver::flipSwitch(const Step& step) {
         waitFor("the main menu");
         return false;
     }
-    const auto& toggle = step.kind == K::Music ? menu->musicToggle : menu->sfxToggle;
-    const std::string name = step.kind == K::Music ? "the music switch" : "the effects switch";
+    const auto& toggle = step.kind == K::Music     ? menu->musicToggle
+                         : step.kind == K::Effects ? menu->sfxToggle
+                                                   : menu->pauseToggle;
+    const std::string name = step.kind == K::Music     ? "the music switch"
+                             : step.kind == K::Effects ? "the effects switch"
+                                                       : "the pause switch";
     if (!toggle) {
         failure_ = describe(step) + ": the main menu has no " + name.substr(4);
         return false;
@@ -324,6 +332,18 @@ bool Driver::expect(const Step& step) {
         failure_ = describe(step) + ": the current screen is " + now;
     waitFor(step.name);
     return false;
+}
+
+bool Driver::goOnFromHeldAnswer() {
+    auto* quiz = screenOf<Games::UI::QuizScreen>(ScreenName::QuizScreen);
+    if (!quiz || !isScreen(ScreenName::QuizScreen) || !quiz->IsHoldingAnswer())
+        return false;
+    // The tap that goes on, once it would reach the layer (the screen settled for a
+    // screenshot); the step under way waits meanwhile.
+    engine::RectTransform* layer = rectOf(quiz->continueLayer);
+    if (layer && events_.probe(*layer) == engine::TapResult::Clicked)
+        (void)events_.tap(*layer);
+    return true;
 }
 
 void Driver::watchResults() {

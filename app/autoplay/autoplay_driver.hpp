@@ -11,7 +11,7 @@
 //   quiz category=FirstBase score=10/10 time=01:35 result=won best=new
 //   quiz category=ThirdBase score=07/10 result=lost
 //   leaderboard First Base=01:35|Second Base=00:00|...
-//   settings music=on effects=off
+//   settings music=on effects=off pause=off
 //
 // A script that ends on the last answer of a quiz waits for that quiz to end and prints its
 // line, as it would before a step that follows.
@@ -62,6 +62,9 @@ private:
     bool tapWhenReady(engine::RectTransform* widget, const std::string& what);
     void waitFor(std::string what) { waiting_ = std::move(what); }
     void watchResults();
+    /// While the quiz screen holds an answer ("Pause after each answer"): taps on when the tap
+    /// would reach it; true while the hold lasts (no step goes on meanwhile).
+    bool goOnFromHeldAnswer();
     /// After the last step: true while the quiz whose last question it answered is still on
     /// its way to a result screen.
     bool awaitingLastQuiz();

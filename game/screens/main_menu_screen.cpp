@@ -11,6 +11,7 @@
 #include "engine/data/field_visitor.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/quiz/question_visual_manager.hpp"
+#include "game/screens/answer_pause.hpp"
 #include "game/ui/view_controller.hpp"
 
 namespace Games::UI {
@@ -59,6 +60,13 @@ void MainMenuScreen::start() {
         audio.ToggleMuteSFX(true);
         sfxToggle->setIsOnWithoutNotify(true);
         sfxToggleImage->sprite = onImage;
+    }
+
+    if (engine::Toggle* pause = pauseToggle.tryGet()) {
+        pauseToggleImage = pause->getComponentInChildren<engine::Image>(true);
+        const bool on = PauseAfterAnswer();
+        pause->setIsOnWithoutNotify(on);
+        pauseToggleImage->sprite = on ? onImage : offImage;
     }
 
     appVersionText->text = "V" + engine::Application::version();
@@ -122,6 +130,12 @@ void MainMenuScreen::OnSFXToggled(bool isOn) {
     } else {
         sfxToggleImage->sprite = offImage;
     }
+}
+
+void MainMenuScreen::OnPauseToggled(bool isOn) {
+    SetPauseAfterAnswer(isOn);
+    AudioManager::Instance->PlaySFX(AudioType::ButtonClick);
+    pauseToggleImage->sprite = isOn ? onImage : offImage;
 }
 
 void MainMenuScreen::StoreMusicValue(bool isMusicOn) {
@@ -189,6 +203,7 @@ void MainMenuScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "settingsCanvasGroup", settingsCanvasGroup);
     engine::field(v, "musicToggle", musicToggle);
     engine::field(v, "sfxToggle", sfxToggle);
+    engine::field(v, "pauseToggle", pauseToggle);
     engine::field(v, "appVersionText", appVersionText);
     engine::field(v, "settingLayerImage", settingLayerImage);
     engine::field(v, "onImage", onImage);

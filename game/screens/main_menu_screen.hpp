@@ -6,7 +6,9 @@
 //
 // The switches are kept in the settings store under "Music" and "SFX" (1 on, 0 off; only 1
 // counts as on, and a missing key counts as on). The first frame applies them to the mixer
-// through the sound component; the screen never forces the store to disk.
+// through the sound component; the screen never forces the store to disk. A third switch,
+// "Pause after each answer", is off unless stored on (answer_pause.hpp); the quiz screen
+// reads it at each answer.
 //
 // Choosing a category: one click, the screen's pointer-input receiver goes off (no further
 // taps), and after 500 ms of real time the quiz core draws the quiz and the view controller
@@ -50,6 +52,7 @@ private:
     engine::Ref<engine::Image> musicToggleImage;
     /// The same for the effects switch.
     engine::Ref<engine::Image> sfxToggleImage;
+    engine::Ref<engine::Image> pauseToggleImage;
 
 public:
     // -- Authored
@@ -59,6 +62,8 @@ public:
     engine::Ref<engine::CanvasGroup> settingsCanvasGroup;
     engine::Ref<engine::Toggle> musicToggle;
     engine::Ref<engine::Toggle> sfxToggle;
+    /// "Pause after each answer" (optional: a menu without it has no such switch).
+    engine::Ref<engine::Toggle> pauseToggle;
     /// Shows "V" and the application's version.
     engine::Ref<engine::Text> appVersionText;
     /// The dimming layer: black, its alpha faded, catching taps only while the panel is open.
@@ -91,6 +96,8 @@ public:
     void OnMusicToggled(bool isOn);
     /// Effects switched on click once unmuted; switched off they play nothing.
     void OnSFXToggled(bool isOn);
+    /// Stores "Pause after each answer"; a click either way.
+    void OnPauseToggled(bool isOn);
 
     // -- View operations
     /// The base show, then taps are taken again.

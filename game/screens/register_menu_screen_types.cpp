@@ -42,6 +42,9 @@ void RegisterMainMenu() {
     TypeRegistry::registerOperation<MainMenuScreen>(
         name, "OnSFXToggled",
         [](MainMenuScreen& s, const Arguments& a) { s.OnSFXToggled(a.at(0).asBool()); });
+    TypeRegistry::registerOperation<MainMenuScreen>(
+        name, "OnPauseToggled",
+        [](MainMenuScreen& s, const Arguments& a) { s.OnPauseToggled(a.at(0).asBool()); });
 }
 
 void RegisterLeaderboard() {

@@ -22,6 +22,9 @@ void RegisterQuizScreenTypes() {
         [](QuizScreen& s, const Arguments&) { s.OnReplayClicked(); });
     TypeRegistry::registerOperation<QuizScreen>(
         "QuizScreen", "OnQuitClicked", [](QuizScreen& s, const Arguments&) { s.OnQuitClicked(); });
+    TypeRegistry::registerOperation<QuizScreen>(
+        "QuizScreen", "OnContinueClicked",
+        [](QuizScreen& s, const Arguments&) { s.OnContinueClicked(); });
 
     TypeRegistry::registerComponent<OptionButton>("OptionButton");
     TypeRegistry::registerOperation<OptionButton>(

@@ -115,14 +115,14 @@ TEST_F(WholeGame, TheSwitchesAreRememberedAcrossARestart) {
     const Played first = play("settings\nmusic off\neffects off\nsettings\n");
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_EQ(first.lines.size(), 1u) << first.out;
-    EXPECT_EQ(first.lines[0], "settings music=on effects=on");
+    EXPECT_EQ(first.lines[0], "settings music=on effects=on pause=off");
     const Played second = play("settings\neffects on\n");
     ASSERT_EQ(second.code, 0) << second.out;
     ASSERT_EQ(second.lines.size(), 1u) << second.out;
-    EXPECT_EQ(second.lines[0], "settings music=off effects=off");
+    EXPECT_EQ(second.lines[0], "settings music=off effects=off pause=off");
     const Played third = play("settings\n");
     ASSERT_EQ(third.lines.size(), 1u) << third.out;
-    EXPECT_EQ(third.lines[0], "settings music=off effects=on");
+    EXPECT_EQ(third.lines[0], "settings music=off effects=on pause=off");
 }
 
 TEST_F(WholeGame, AScriptEndingOnTheLastAnswerWaitsForThatQuizAndPrintsItsLine) {
@@ -176,6 +176,26 @@ TEST_F(WholeGame, StandardOutputHoldsOnlyTheScriptedLinesAndStandardErrorNothing
     const std::string log((std::istreambuf_iterator<char>(logFile)), {});
     EXPECT_NE(log.find("debug: Final Time\n"), std::string::npos) << log;
     EXPECT_NE(log.find("debug: Final Time Saved\n"), std::string::npos) << log;
+}
+
+TEST_F(WholeGame, WithPauseAfterEachAnswerOnTheHeldAnswersCostNoTimeAndTheSwitchIsKept) {
+    const Played plain = play("start FirstBase\nanswers RRRRRRRRRR\n");
+    ASSERT_EQ(plain.lines.size(), 1u) << plain.out;
+    std::smatch withoutPause;
+    ASSERT_TRUE(std::regex_match(plain.lines[0], withoutPause, kWonLine)) << plain.out;
+
+    const Played paused = play("settings\npause on\nsettings\nstart FirstBase\nanswers "
+                               "RRRRRRRRRR\nhome\nsettings\n");
+    ASSERT_EQ(paused.code, 0) << paused.out;
+    ASSERT_EQ(paused.lines.size(), 3u) << paused.out;
+    EXPECT_EQ(paused.lines[0], "settings music=on effects=on pause=off") << "off by default";
+    std::smatch withPause;
+    ASSERT_TRUE(std::regex_match(paused.lines[1], withPause, kWonLine)) << paused.out;
+    EXPECT_EQ(withPause[1], withoutPause[1]) << "the stopwatch stands still while answers wait";
+    EXPECT_EQ(paused.lines[2], "settings music=on effects=on pause=on");
+    const Played again = play("settings\n");
+    ASSERT_EQ(again.lines.size(), 1u) << again.out;
+    EXPECT_EQ(again.lines[0], "settings music=on effects=on pause=on") << "kept across a restart";
 }
 
 TEST_F(WholeGame, AStepThatCannotHappenFailsNamingIt) {

@@ -12,6 +12,7 @@
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "game/quiz/question_visual_manager.hpp"
+#include "game/screens/answer_pause.hpp"
 #include "support/case_name.hpp"
 #include "support/screens_world.hpp"
 
@@ -308,6 +309,31 @@ TEST(MainMenu, ASecondTapWhileOpeningCutsTheSlideAndFadesBackToClear) {
     EXPECT_FALSE(w.menu().IsSettingsOpen());
     EXPECT_EQ(w.panelPosition(), (engine::Vec2{slide.toPosition.x, slide.toPosition.y}));
     EXPECT_EQ(w.layerAlpha(), 0.0f) << "the later fade ends last and leaves its target";
+}
+
+TEST(MainMenu, PauseAfterEachAnswerIsOffUntilSwitchedOnAndStoredWithAClick) {
+    const std::string pause = kPanel + "/PauseRow/PauseToggle";
+    {
+        MenuWorld w;
+        EXPECT_FALSE(w.toggle(pause).isOn()) << "off on a first start";
+        EXPECT_EQ(w.sprite(pause), kOff);
+        EXPECT_FALSE(engine::Settings::hasKey(Games::UI::kPauseAfterAnswerKey));
+        w.openSettings();
+        const std::size_t before = w.clicksPlaying();
+        ASSERT_EQ(w.tap(pause), engine::TapResult::Clicked);
+        EXPECT_EQ(w.clicksPlaying() - before, 1u);
+        EXPECT_TRUE(w.toggle(pause).isOn());
+        EXPECT_EQ(w.sprite(pause), kOn);
+        EXPECT_EQ(stored(Games::UI::kPauseAfterAnswerKey), 1);
+        EXPECT_TRUE(Games::UI::PauseAfterAnswer());
+        ASSERT_EQ(w.tap(pause), engine::TapResult::Clicked);
+        EXPECT_EQ(stored(Games::UI::kPauseAfterAnswerKey), 0);
+        EXPECT_FALSE(Games::UI::PauseAfterAnswer());
+    }
+    engine::Settings::setInt(Games::UI::kPauseAfterAnswerKey, 1);
+    MenuWorld again; // a later start shows what is stored
+    EXPECT_TRUE(again.toggle(pause).isOn());
+    EXPECT_EQ(again.sprite(pause), kOn);
 }
 
 TEST(MainMenu, LeavingWithThePanelOpenClosesIt) {
