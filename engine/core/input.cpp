@@ -39,6 +39,8 @@ void Input::keyUp(Key key) {
 
 void Input::pointer(PointerEvent event) {
     pointer_.push_back(event);
+    if (event.type == PointerEvent::Type::Wheel)
+        return;
     position_ = event.screen;
     if (event.type == PointerEvent::Type::Down)
         pointerHeld_ = true;

@@ -15,9 +15,13 @@ namespace engine {
 enum class Key { Escape, C, Space, Return, Left, Right, Up, Down, Count };
 
 struct PointerEvent {
-    enum class Type { Down, Move, Up } type;
+    /// Wheel: a mouse wheel or a trackpad's two-finger scroll over `screen`, by `wheel`.
+    enum class Type { Down, Move, Up, Wheel } type;
     Vec2 screen; // window pixels, origin top-left
     int id = 0;
+    /// Wheel: notches (fractions from a trackpad); y above 0 rolls away from the player, to
+    /// see what is above, x above 0 to the right. Zero for the other types.
+    Vec2 wheel{};
 };
 
 class Input {
@@ -31,7 +35,7 @@ public:
     [[nodiscard]] Vec2 pointerPosition() const { return position_; }
     [[nodiscard]] bool pointerHeld() const { return pointerHeld_; }
 
-    // -- Feeding
+    // -- Feeding (a wheel event is a pointer event that presses nothing)
     /// Applies in the next frame's input phase.
     void queueKeyDown(Key key);
     void queueKeyUp(Key key);

@@ -185,6 +185,19 @@ Object* EventSystem::route(const PointerEvent& event) {
                                [&](IScrollHandler& h) { h.onScrollEnd(data); });
         return clicked;
     }
+    case PointerEvent::Type::Wheel: {
+        const RaycastHit hit = raycastAll(event.screen);
+        Object* scroll = findHandler<IScrollHandler>(hit.object);
+        PointerEventData data;
+        data.pointerId = id;
+        data.position = event.screen;
+        data.pressPosition = event.screen;
+        data.hitObject = hit.object;
+        data.wheel = event.wheel;
+        sendTo<IScrollHandler>(scroll, "scroll wheel",
+                               [&](IScrollHandler& h) { h.onScrollWheel(data); });
+        return nullptr;
+    }
     }
     return nullptr;
 }

@@ -36,6 +36,9 @@
 //                | nothing                     |
 //   up at p      | scroll target S             | after up and click, S gets scroll end
 //   up           | not captured                | nothing
+//   wheel at p   | p hits graphic G            | the nearest scroll handler from G gets
+//                |                             | scroll wheel; no press, no capture
+//   wheel at p   | p hits nothing              | nothing
 //   claimPress   | captured by T               | T's up handlers get up now, at the last
 //                |                             | place the pointer was; T and D are dropped
 //                |                             | (no more drags, the release clicks nothing);

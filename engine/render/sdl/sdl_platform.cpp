@@ -164,6 +164,28 @@ void SdlPlatform::handle(const SDL_Event& event) {
             runtime_->input().pointer({PointerEvent::Type::Up, mousePosition_, 0});
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // Over the pointer wherever it is, pressed or not; a trackpad's fractions when SDL has
+        // them. "Natural" scrolling comes flipped: undone, so y above 0 always shows what is
+        // above.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        const Vec2 at = mousePixels(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY);
+#else
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const Vec2 at = mousePixels(event.wheel.windowID, x, y);
+#endif
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        Vec2 turn{event.wheel.preciseX, event.wheel.preciseY};
+#else
+        Vec2 turn{static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)};
+#endif
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            turn = {-turn.x, -turn.y};
+        if (event.wheel.which != SDL_TOUCH_MOUSEID && (turn.x != 0 || turn.y != 0))
+            runtime_->input().pointer({PointerEvent::Type::Wheel, at, 0, turn});
+        break;
+    }
     case SDL_FINGERDOWN: {
         // The lowest id no finger holds.
         int id = 1;

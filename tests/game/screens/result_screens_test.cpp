@@ -216,9 +216,21 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->maxScrollOffset(), 0);
 
+    // A mouse wheel or a trackpad over the list scrolls it, a notch at a time, to its end.
+    const auto centre = scroll->object().getComponent<engine::RectTransform>()->windowCenter();
+    ASSERT_TRUE(centre);
+    const auto wheel = [&](float notches) {
+        w.rt.runtime.input().queuePointer(
+            {engine::PointerEvent::Type::Wheel, *centre, 0, engine::Vec2{0, notches}});
+        w.step();
+    };
+    wheel(-1);
+    EXPECT_NEAR(scroll->scrollOffset(), std::min(scroll->wheelStep, scroll->maxScrollOffset()),
+                1e-3f);
+    wheel(-100);
+    EXPECT_NEAR(scroll->scrollOffset(), scroll->maxScrollOffset(), 1e-3f) << "to the last row";
+
     // Scrolled down, then shown again after another lost quiz: back at the first row.
-    scroll->setScrollOffset(scroll->maxScrollOffset());
-    w.step();
     ASSERT_GT(scroll->scrollOffset(), 0);
     w.quitToMenu();
     play(QuizCategoryType::ThirdBase, "WWW", 1);

@@ -133,6 +133,31 @@ TEST_F(PlatformTest, TheLeftMouseButtonActsAsFingerZero) {
     EXPECT_FALSE(t.runtime.input().pointerHeld());
 }
 
+TEST_F(PlatformTest, TheWheelScrollsWhereThePointerIsInNotchesFlippedBack) {
+    const auto wheel = [](float y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 70;
+        e.wheel.mouseY = 80;
+        push(e);
+    };
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0.25f, SDL_MOUSEWHEEL_FLIPPED); // a trackpad with natural scrolling
+    wheel(1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
+    t.step();
+    const auto& events = t.runtime.input().pointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, PointerEvent::Type::Wheel);
+    EXPECT_EQ(events[0].screen, (Vec2{70, 80}));
+    EXPECT_EQ(events[0].wheel, (Vec2{0, 1}));
+    EXPECT_EQ(events[1].wheel, (Vec2{0, -0.25f}));
+    EXPECT_FALSE(t.runtime.input().pointerHeld()) << "a wheel presses nothing";
+}
+
 TEST_F(PlatformTest, FingersGetSmallIdsAndWindowPixels) {
     finger(SDL_FINGERDOWN, 7001, 0.5f, 0.25f);
     finger(SDL_FINGERDOWN, 7002, 0.1f, 0.1f);
