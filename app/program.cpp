@@ -61,7 +61,7 @@ bool prepareFolders(const Options& options, std::optional<engine::DataFolderLock
 }
 
 int run(const Options& options, std::ostream& out) {
-    if (!options.headless && !engine::platform::displayAvailable()) {
+    if (!options.headless && !engine::displayAvailable()) {
         fail("no display available; play without a window with --headless and --autoplay SCRIPT "
              "(a scripted player) or --frames N (stops after N frames), or in a virtual "
              "display (xvfb-run -a ./dev play)");
@@ -116,7 +116,7 @@ int runProgram(const Options& options, std::ostream& out) {
         code = 1;
     }
     engine::Log::closeFile();
-    engine::platform::shutdown();
+    engine::shutdownPlatform();
     return code;
 }
 

@@ -107,7 +107,7 @@ void frame() {
     if (!g_game)
         return;
     try {
-        const double start = engine::platform::monotonicSeconds();
+        const double start = engine::monotonicSeconds();
         const bool playing = g_game->beforeFrame();
         if (const app::autoplay::Driver* driver = g_game->driver()) {
             if (!playing && std::string_view(g_autoplay) == "running") {
@@ -119,7 +119,7 @@ void frame() {
         }
         engine::Host& host = g_game->host();
         host.frame();
-        g_times.add(start, engine::platform::monotonicSeconds());
+        g_times.add(start, engine::monotonicSeconds());
         g_pointers.add(host.runtime().input().pointerEvents());
         if (host.render().framesRendered() == 1)
             engine::web::reportFirstFrame();

@@ -39,8 +39,8 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text.hpp"
+#include "game/quiz/option_button.hpp"
 #include "game/quiz/questions_data.hpp"
-#include "game/screens/option_button.hpp"
 #include "game/ui/screen.hpp"
 #include "game/ui/tweens.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/screens/register_quiz_screen_types.hpp"
 
 #include "engine/data/type_registry.hpp"
-#include "game/screens/option_button.hpp"
+#include "game/quiz/option_button.hpp"
 #include "game/screens/quiz_lose_result_screen.hpp"
 #include "game/screens/quiz_screen.hpp"
 #include "game/screens/quiz_won_result_screen.hpp"

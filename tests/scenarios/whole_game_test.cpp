@@ -235,7 +235,7 @@ TEST_F(WholeGame, ScreenshotsShowEveryScreenAndVerdict) {
                    n.compare(n.size() - std::strlen(wanted), std::string::npos, wanted) == 0;
         });
         ASSERT_NE(it, names.end()) << "no screenshot ending in " << wanted;
-        const auto image = engine::sdl::loadImage(shots + "/" + *it);
+        const auto image = engine::loadImage(shots + "/" + *it);
         ASSERT_TRUE(image) << *it;
         EXPECT_EQ(image->width(), 1080);
         EXPECT_GT(coloursIn(*image), 4) << *it << " looks blank";

@@ -14,7 +14,7 @@ struct TtfFontsTest : testing::Test {
 };
 
 TEST_F(TtfFontsTest, UsesTheFontsShippedWithTheContent) {
-    sdl::TtfFonts fonts;
+    TtfFonts fonts;
     ASSERT_TRUE(fonts.available());
     EXPECT_EQ(fonts.file(FontStyle::Regular), PENNANTIA_CONTENT_DIR "/fonts/DejaVuSans.ttf");
     EXPECT_EQ(fonts.file(FontStyle::Bold), PENNANTIA_CONTENT_DIR "/fonts/DejaVuSans-Bold.ttf");
@@ -23,7 +23,7 @@ TEST_F(TtfFontsTest, UsesTheFontsShippedWithTheContent) {
 }
 
 TEST_F(TtfFontsTest, MeasuresLikeTheTypeface) {
-    sdl::TtfFonts fonts;
+    TtfFonts fonts;
     const float hello = fonts.lineWidth("Hello", 32, FontStyle::Regular);
     EXPECT_GT(hello, 60);
     EXPECT_LT(hello, 110);
@@ -39,7 +39,7 @@ TEST_F(TtfFontsTest, MeasuresLikeTheTypeface) {
 TEST(TtfFontsSearch, FallsBackToTheSystemFonts) {
     const std::string old = Application::dataPath();
     Application::setDataPath("/nonexistent-content");
-    EXPECT_EQ(sdl::TtfFonts::findFontFile(FontStyle::Regular),
+    EXPECT_EQ(TtfFonts::findFontFile(FontStyle::Regular),
               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     Application::setDataPath(old);
 }
