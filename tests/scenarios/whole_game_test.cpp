@@ -15,6 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/sdl/image_file.hpp"
 #include "support/test_runtime.hpp"
+#include "support/web_skips.hpp"
 
 namespace {
 
@@ -150,6 +151,7 @@ TEST_F(WholeGame, AScriptEndingOnTheLastAnswerWaitsForThatQuizAndPrintsItsLine) 
 }
 
 TEST_F(WholeGame, StandardOutputHoldsOnlyTheScriptedLinesAndStandardErrorNothing) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("capture of the standard streams");
     const std::string path = folder.path() + "/script.txt";
     std::ofstream(path) << "start FirstBase\nanswers RRRRRRRRRR\nhome\nleaderboard\n";
     app::Options o;
