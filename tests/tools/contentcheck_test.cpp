@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -46,9 +47,9 @@ protected:
     std::string BrokenBank(const std::function<void(QuestionsData&)>& breakIt) {
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
-        auto bank = *Games::Pennantia::Data::ReadQuestionsData(std::string(PENNANTIA_CONTENT_DIR) +
-                                                               "/data/questions.json")
-                         .bank;
+        const std::filesystem::path file =
+            std::filesystem::path(PENNANTIA_CONTENT_DIR) / "data" / "questions.json";
+        auto bank = *Games::Pennantia::Data::ReadQuestionsData(file.string()).bank;
         breakIt(bank);
         const std::string path = folder.path() + "/bank.json";
         std::ofstream(path) << engine::writeJson(bank);
