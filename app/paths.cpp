@@ -8,15 +8,17 @@
 namespace app {
 namespace fs = std::filesystem;
 namespace {
+// Recognised by the scene the program opens first: a content folder with a file of it missing
+// (its font, a sound) is still the player's content, and what is missing is named as it loads.
 bool isContentFolder(const fs::path& dir) {
     std::error_code ec;
-    return fs::is_regular_file(dir / "fonts" / "DejaVuSans.ttf", ec);
+    return fs::is_regular_file(dir / "scenes" / "boot.json", ec);
 }
 } // namespace
 
 std::string findContentFolder() {
     std::error_code ec;
-    if (const std::string base = engine::platform::programFolder(); !base.empty()) {
+    if (const std::string base = engine::programFolder(); !base.empty()) {
         fs::path dir = fs::path(base);
         for (int depth = 0; depth < 16 && !dir.empty(); ++depth) {
             const fs::path candidate = dir / "content";
@@ -41,7 +43,7 @@ std::string findContentFolder() {
 
 std::string persistentFolder(const std::string& dataDir) {
     std::string path =
-        dataDir.empty() ? engine::platform::preferenceFolder("Pennantia", "Pennantia") : dataDir;
+        dataDir.empty() ? engine::preferenceFolder("Pennantia", "Pennantia") : dataDir;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;

@@ -5,13 +5,14 @@
 #include "app/autoplay/game_view.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/time.hpp"
+#include "engine/data/scene_manager.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/toggle.hpp"
+#include "game/quiz/option_button.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/screens/leaderboard_cell_view.hpp"
 #include "game/screens/leaderboard_screen.hpp"
 #include "game/screens/main_menu_screen.hpp"
-#include "game/screens/option_button.hpp"
 #include "game/screens/quiz_lose_result_screen.hpp"
 #include "game/screens/quiz_screen.hpp"
 #include "game/screens/quiz_won_result_screen.hpp"
@@ -52,7 +53,15 @@ Driver::Driver(std::vector<Step> steps, engine::EventSystem& events, std::ostrea
     : steps_(std::move(steps)), events_(events), out_(out) {}
 
 bool Driver::beforeFrame() {
+    // A player sees the splash say so; a script has nothing left to wait for.
+    if (const std::string& failed = engine::SceneManager::failedLoad();
+        !failed.empty() && failure_.empty())
+        failure_ = failed;
+    if (!failure_.empty())
+        return false;
     watchResults();
+    if (goOnFromHeldAnswer())
+        return true;
     while (next_ < steps_.size() && failure_.empty()) {
         const Step& step = steps_[next_];
         const double now = engine::Time::time();
@@ -72,7 +81,26 @@ bool Driver::beforeFrame() {
         readySince_ = -1;
         waiting_.clear();
     }
-    return next_ < steps_.size() && failure_.empty();
+    if (!failure_.empty())
+        return false;
+    return next_ < steps_.size() || awaitingLastQuiz();
+}
+
+bool Driver::awaitingLastQuiz() {
+    if (steps_.empty() || steps_.back().kind != K::Answer)
+        return false;
+    const auto& quiz = QuestionVisualManager::Instance;
+    if (!quiz || !quiz->isQuizRunning || quiz->CurrentQuestionNumber() < quiz->TotalQuestions())
+        return false;
+    const double now = engine::Time::time();
+    if (stepStarted_ < 0)
+        stepStarted_ = now;
+    if (now - stepStarted_ > kStepTimeout) {
+        failure_ = describe(steps_.back()) + ": waited " + std::to_string(int(kStepTimeout)) +
+                   " s of game time for the quiz to end";
+        return false;
+    }
+    return true;
 }
 
 bool Driver::advance(const Step& step) {
@@ -93,6 +121,7 @@ bool Driver::advance(const Step& step) {
         return settings();
     case K::Music:
     case K::Effects:
+    case K::Pause:
         return flipSwitch(step);
     case K::Wait:
         waitFor("the time to pass");
@@ -120,8 +149,16 @@ bool Driver::start(const Step& step) {
     }
     for (const auto& entry : menu->categoryDataList)
         if (engine::enumTable<Games::Pennantia::QuizCategoryType>().nameOf(
-                static_cast<std::int64_t>(entry.categoryType)) == step.name)
+                static_cast<std::int64_t>(entry.categoryType)) == step.name) {
+            // A category the question bank refuses is greyed out for good: no use waiting.
+            if (entry.toggle && !entry.toggle->interactable()) {
+                failure_ = describe(step) + ": the " + step.name +
+                           " toggle is greyed out: the question bank refuses the category (the "
+                           "log says why)";
+                return false;
+            }
             return tapWhenReady(rectOf(entry.toggle), "the " + step.name + " toggle");
+        }
     failure_ = describe(step) + ": the main menu has no toggle for " + step.name;
     return false;
 }
@@ -198,8 +235,8 @@ bool Driver::quit(const Step& step) {
     case Step::QuitReply::No:
         return tapWhenReady(boundButton(*popup, "OnNoBtnPressed"), "the no button");
     case Step::QuitReply::Escape:
-        engine::Input::queueKeyDown(engine::Key::Escape);
-        engine::Input::queueKeyUp(engine::Key::Escape);
+        events_.runtime().input().queueKeyDown(engine::Key::Escape);
+        events_.runtime().input().queueKeyUp(engine::Key::Escape);
         return true;
     }
     return true;
@@ -275,7 +312,8 @@ bool Driver::settings() {
         return false;
     if (!wasOpen && menu->IsSettingsOpen())
         out_ << "settings music=" << onOff(menu->musicToggle && menu->musicToggle->isOn())
-             << " effects=" << onOff(menu->sfxToggle && menu->sfxToggle->isOn()) << std::endl;
+             << " effects=" << onOff(menu->sfxToggle && menu->sfxToggle->isOn())
+             << " pause=" << onOff(menu->pauseToggle && menu->pauseToggle->isOn()) << std::endl;
     return true;
 }
 
@@ -285,8 +323,12 @@ bool Driver::flipSwitch(const Step& step) {
         waitFor("the main menu");
         return false;
     }
-    const auto& toggle = step.kind == K::Music ? menu->musicToggle : menu->sfxToggle;
-    const std::string name = step.kind == K::Music ? "the music switch" : "the effects switch";
+    const auto& toggle = step.kind == K::Music     ? menu->musicToggle
+                         : step.kind == K::Effects ? menu->sfxToggle
+                                                   : menu->pauseToggle;
+    const std::string name = step.kind == K::Music     ? "the music switch"
+                             : step.kind == K::Effects ? "the effects switch"
+                                                       : "the pause switch";
     if (!toggle) {
         failure_ = describe(step) + ": the main menu has no " + name.substr(4);
         return false;
@@ -305,6 +347,18 @@ bool Driver::expect(const Step& step) {
         failure_ = describe(step) + ": the current screen is " + now;
     waitFor(step.name);
     return false;
+}
+
+bool Driver::goOnFromHeldAnswer() {
+    auto* quiz = screenOf<Games::UI::QuizScreen>(ScreenName::QuizScreen);
+    if (!quiz || !isScreen(ScreenName::QuizScreen) || !quiz->IsHoldingAnswer())
+        return false;
+    // The tap that goes on, once it would reach the layer (the screen settled for a
+    // screenshot); the step under way waits meanwhile.
+    engine::RectTransform* layer = rectOf(quiz->continueLayer);
+    if (layer && events_.probe(*layer) == engine::TapResult::Clicked)
+        (void)events_.tap(*layer);
+    return true;
 }
 
 void Driver::watchResults() {

@@ -59,7 +59,7 @@ public:
     void endArray() override;
 
     /// Problems met so far (lenient and exact modes).
-    int problems() const { return problems_; }
+    int problems() const override { return problems_; }
     /// Ends the read: in exact mode, reports the top record's keys that no field read.
     void finish();
 

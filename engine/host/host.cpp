@@ -91,11 +91,11 @@ int Host::run(int maxFrames, const std::function<bool()>& keepGoing) {
     while (!Application::quitRequested() && (maxFrames <= 0 || count < maxFrames)) {
         if (keepGoing && !keepGoing())
             break;
-        const double start = platform::monotonicSeconds();
+        const double start = monotonicSeconds();
         frame();
         ++count;
         if (options_.realClock)
-            platform::sleepSeconds(budget - (platform::monotonicSeconds() - start));
+            sleepSeconds(budget - (monotonicSeconds() - start));
     }
     return count;
 }

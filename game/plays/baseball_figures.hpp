@@ -18,6 +18,9 @@ inline constexpr float kSlowSpeed = 24;      ///< ft/s: home to first 4.8 s
 inline constexpr float kAverageSpeed = 27;   ///< ft/s: home to first 4.35 s
 inline constexpr float kFastSpeed = 30;      ///< ft/s: home to first 4.0 s
 inline constexpr float kOutOfTheBox = 0.95f; ///< s lost by the batter leaving the box
+/// A batter bunting for a hit is already moving toward first as he bunts: about 0.3 s quicker
+/// out of the box (a drag bunt; a sacrifice bunter squares around and is not).
+inline constexpr float kBuntOutOfTheBox = 0.65f;
 /// The runners' shuffle of the secondary lead while the pitch is on its way: about 10 ft/s.
 inline constexpr float kShufflePace = 10;
 /// A runner on base reacting to contact and getting up to speed from his lead: about 0.3 s

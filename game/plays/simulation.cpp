@@ -408,6 +408,10 @@ void Simulation::Introduction() {
         // brings it to the fielder the question starts with.
         air_ = false;
         Fielder holder = pitch ? Fielder::Catcher : Fielder::Pitcher;
+        // When the right answer is the player's play with the ball, the throw comes to him
+        // at the bag: a steal he covers, a pick-off or a back-pick he takes.
+        if (ballFielder_ != player && BallAction(CorrectAction(play_)))
+            ballFielder_ = player;
         tBall = contact_;
         if (pitch) {
             Hold(contact_, Fielder::Catcher);
@@ -578,7 +582,12 @@ void Simulation::Introduction() {
     // The batter runs; runners break, go back to tag up, or hold.
     auto& batter = R(Runner::Batter);
     if (batter.target != Base::None)
-        PlanRun(batter, contact_, kOutOfTheBox, batter.target);
+        // With nobody on, a bunt is a bunt for a hit and he is off as he lays it down; a
+        // sacrifice bunter squares around and gets out of the box like a hitter.
+        PlanRun(batter, contact_,
+                play_.hit.kind == HitKind::Bunt && play_.runners.empty() ? kBuntOutOfTheBox
+                                                                         : kOutOfTheBox,
+                batter.target);
     for (int b = 1; b <= 3; ++b) {
         auto& r = runners_[static_cast<std::size_t>(b)];
         if (!r.present || r.running)

@@ -5,11 +5,13 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/quiz/question_visual_manager.hpp"
+#include "game/screens/answer_pause.hpp"
 #include "game/ui/view_controller.hpp"
 
 namespace Games::UI {
@@ -27,7 +29,38 @@ engine::Color Black(float alpha) {
 
 } // namespace
 
+void MainMenuScreen::OfferPlayableCategories() {
+    const auto& quiz = Games::Pennantia::QuestionVisualManager::Instance;
+    if (!quiz)
+        return; // no quiz core to ask (the screen on its own): as authored
+    std::vector<std::string> refused;
+    for (const CategoryData& row : categoryDataList) {
+        const bool playable = quiz->CategoryRefusal(row.categoryType).empty();
+        row.toggle->setInteractable(playable);
+        if (playable)
+            continue;
+        const engine::Text* label = row.toggle->getComponentInChildren<engine::Text>(true);
+        refused.push_back(label ? label->text
+                                : Games::Pennantia::QuizCategoryName(row.categoryType));
+    }
+    if (!categoryNoticeText)
+        return;
+    std::string notice;
+    if (!refused.empty() && refused.size() == categoryDataList.size()) {
+        notice = "No quiz can be played: the question bank has errors.";
+    } else if (!refused.empty()) {
+        notice = "Unavailable: ";
+        for (std::size_t i = 0; i < refused.size(); ++i)
+            notice += (i == 0 ? "" : ", ") + refused[i];
+        notice +=
+            refused.size() == 1 ? ". Its questions have errors." : ". Their questions have errors.";
+    }
+    categoryNoticeText->text = notice;
+    categoryNoticeText->object().setActive(!notice.empty());
+}
+
 void MainMenuScreen::start() {
+    OfferPlayableCategories();
     upSettingsMenuPos = settingsAnimation->fromPosition;
     downSettingsMenuPos = settingsAnimation->toPosition;
     musicToggleImage = musicToggle->getComponentInChildren<engine::Image>(true);
@@ -58,6 +91,13 @@ void MainMenuScreen::start() {
         audio.ToggleMuteSFX(true);
         sfxToggle->setIsOnWithoutNotify(true);
         sfxToggleImage->sprite = onImage;
+    }
+
+    if (engine::Toggle* pause = pauseToggle.tryGet()) {
+        pauseToggleImage = pause->getComponentInChildren<engine::Image>(true);
+        const bool on = PauseAfterAnswer();
+        pause->setIsOnWithoutNotify(on);
+        pauseToggleImage->sprite = on ? onImage : offImage;
     }
 
     appVersionText->text = "V" + engine::Application::version();
@@ -98,6 +138,11 @@ void MainMenuScreen::OnSettingsClicked() {
     }
 }
 
+void MainMenuScreen::OnSettingsLayerClicked() {
+    if (isSettingsOpen)
+        OnSettingsClicked();
+}
+
 void MainMenuScreen::OnMusicToggled(bool isOn) {
     AudioManager& audio = AudioManager::Instance.get();
     audio.ToggleMuteBGMusic(isOn);
@@ -116,6 +161,12 @@ void MainMenuScreen::OnSFXToggled(bool isOn) {
     } else {
         sfxToggleImage->sprite = offImage;
     }
+}
+
+void MainMenuScreen::OnPauseToggled(bool isOn) {
+    SetPauseAfterAnswer(isOn);
+    AudioManager::Instance->PlaySFX(AudioType::ButtonClick);
+    pauseToggleImage->sprite = isOn ? onImage : offImage;
 }
 
 void MainMenuScreen::StoreMusicValue(bool isMusicOn) {
@@ -183,12 +234,14 @@ void MainMenuScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "settingsCanvasGroup", settingsCanvasGroup);
     engine::field(v, "musicToggle", musicToggle);
     engine::field(v, "sfxToggle", sfxToggle);
+    engine::field(v, "pauseToggle", pauseToggle);
     engine::field(v, "appVersionText", appVersionText);
     engine::field(v, "settingLayerImage", settingLayerImage);
     engine::field(v, "onImage", onImage);
     engine::field(v, "offImage", offImage);
     engine::field(v, "graphicRaycaster", graphicRaycaster);
     engine::field(v, "categoryDataList", categoryDataList);
+    engine::field(v, "categoryNoticeText", categoryNoticeText);
     engine::field(v, "imageFadeDuration", imageFadeDuration);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -46,9 +47,9 @@ protected:
     std::string BrokenBank(const std::function<void(QuestionsData&)>& breakIt) {
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
-        auto bank = *Games::Pennantia::Data::ReadQuestionsData(std::string(PENNANTIA_CONTENT_DIR) +
-                                                               "/data/questions.json")
-                         .bank;
+        const std::filesystem::path file =
+            std::filesystem::path(PENNANTIA_CONTENT_DIR) / "data" / "questions.json";
+        auto bank = *Games::Pennantia::Data::ReadQuestionsData(file.string()).bank;
         breakIt(bank);
         const std::string path = folder.path() + "/bank.json";
         std::ofstream(path) << engine::writeJson(bank);
@@ -118,9 +119,22 @@ TEST_F(ContentCheck, EachBreachOfABankIsReportedWithItsPlace) {
         {"a Miscellaneous count of nothing",
          [](QuestionsData& b) { b.categoryQuestionsCount[2] = 0; }, "categoryQuestionsCount",
          "ThirdBase is left out of Miscellaneous quizzes"},
-        {"two sentences of explanation",
-         [&](QuestionsData& b) { question(b, 0, 0).explanation = "Step on it. It is close."; },
-         "FirstBase question 1 (position 0)", "more than one sentence"},
+        {"three sentences of explanation",
+         [&](QuestionsData& b) {
+             question(b, 0, 0).explanation = "Step on it. It is close. Nobody else can.";
+         },
+         "FirstBase question 1 (position 0)", "more than two sentences"},
+        {"an option that is nobody's answer",
+         [](QuestionsData& b) {
+             for (auto& q : b.categoriesQuestionData[1].questions)
+                 if (q.correctAnswerIndex == 6) {
+                     q.correctAnswerIndex = 5;
+                     for (auto& o : q.play.outcomes)
+                         o.correct = false;
+                     q.play.outcomes.at(5).correct = true;
+                 }
+         },
+         "SecondBase", "every option is the answer of at least 2"},
         {"the same situation twice",
          [&](QuestionsData& b) {
              question(b, 3, 4).play = question(b, 3, 1).play;

@@ -1,5 +1,7 @@
 #include "tools/contentcheck/content_checker.hpp"
 
+#include "tools/contentcheck/bank_rules.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -49,8 +51,6 @@ constexpr std::size_t kMinQuestions = 20;
 constexpr std::size_t kMinOptions = 4;
 constexpr std::size_t kMaxOptions = 8;
 constexpr std::size_t kMaxOptionLength = 24;
-constexpr double kMaxShareOfOneAnswer = 0.6;
-constexpr std::size_t kMinRightAnswers = 3;
 /// Longer than this and a scene holds the quiz up; it is surely a slip.
 constexpr double kMaxSceneSeconds = 30;
 
@@ -251,23 +251,6 @@ void CheckOptionList(Report& report, const std::string& file, const std::string&
     }
 }
 
-/// The facts of a play's situation as one comparable text: runners, outs, batter, batted
-/// ball, infield and game, whoever the question is asked of.
-std::string SituationKey(const Play& p) {
-    Play situation = p;
-    situation.player = Plays::Fielder::None;
-    situation.outcomes.clear();
-    return engine::writeJson(situation);
-}
-
-std::string AnswerKey(const Play& p) {
-    for (const auto& o : p.outcomes)
-        if (o.correct)
-            return Word(NameOf(o.action)) + ":" + Word(NameOf(o.base)) + ":" +
-                   Word(NameOf(o.fielder)) + ":" + Word(NameOf(o.runner));
-    return "";
-}
-
 void CheckBank(Report& report, const std::string& file, const QuestionsData& bank) {
     if (bank.maxQuestionsPerCategory != kQuizLength)
         report.Add(file, "maxQuestionsPerCategory",
@@ -275,13 +258,13 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                        std::to_string(kQuizLength) + " questions");
     CheckOptionList(report, file, "MiscellaneousOptions", bank.MiscellaneousOptions);
 
+    // Explanations, text lengths, the fielder a text names, the spread of right answers and
+    // situations seen twice.
+    for (const auto& problem : CheckBankRules(bank))
+        report.Add(file, problem.place, problem.message);
+
     std::map<QuizCategoryType, int> entries;
     std::map<std::string, std::string> texts;
-    struct Seen {
-        std::string where;
-        const Play* play;
-    };
-    std::map<std::string, Seen> situations;
     for (std::size_t e = 0; e < bank.categoriesQuestionData.size(); ++e) {
         const QuestionCategoryData& entry = bank.categoriesQuestionData[e];
         const std::string name = QuizCategoryName(entry.categoryType);
@@ -302,11 +285,9 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                        name + " is left out of Miscellaneous quizzes (count " +
                            std::to_string(bank.categoryQuestionsCount[e]) + ")");
 
-        std::map<int, std::size_t> rightCount;
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             const QuestionData& q = entry.questions[p];
             const std::string where = Where(entry.categoryType, q, p);
-            ++rightCount[q.correctAnswerIndex];
             if (q.questionIndex != static_cast<std::int32_t>(p + 1))
                 report.Add(file, where,
                            "is numbered " + std::to_string(q.questionIndex) +
@@ -317,11 +298,6 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                 report.Add(file, where,
                            "has options of its own; leave them empty (a Miscellaneous draw "
                            "fills them)");
-            const std::string& ex = q.explanation;
-            if (ex.empty() || ex.back() != '.')
-                report.Add(file, where, "the explanation is not one sentence ending in '.'");
-            else if (ex.find_first_of(".!?") != ex.size() - 1)
-                report.Add(file, where, "the explanation is more than one sentence: " + ex);
             auto [it, fresh] = texts.emplace(q.questionText, where);
             if (!fresh)
                 report.Add(file, where, "repeats the text of " + it->second);
@@ -332,18 +308,6 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                                ")");
             for (const auto& c : Games::Pennantia::PlayRules::Contradictions(q.play))
                 report.Add(file, where, "play: " + c);
-            // A Miscellaneous quiz mixes the positions, so no situation may come back, not
-            // even seen by another fielder.
-            auto [s, unseen] = situations.emplace(SituationKey(q.play), Seen{where, &q.play});
-            if (!unseen)
-                report.Add(
-                    file, where,
-                    std::string("has the same situation") +
-                        (AnswerKey(q.play) == AnswerKey(*s->second.play) ? " and answer" : "") +
-                        " as " + s->second.where +
-                        ": a Miscellaneous quiz could show it "
-                        "twice");
-
             // An option means the same on every question: its action, and its base except
             // for a tag (where it happens) and a relay (where it goes), which follow the play.
             if (p > 0) {
@@ -367,18 +331,6 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                 }
             }
         }
-        const std::size_t total = entry.questions.size();
-        for (const auto& [option, count] : rightCount)
-            if (static_cast<double>(count) > kMaxShareOfOneAnswer * static_cast<double>(total))
-                report.Add(file, name,
-                           "option " + std::to_string(option) + " is right in " +
-                               std::to_string(count) + " of " + std::to_string(total) +
-                               " questions, more than 60%");
-        if (total > 0 && rightCount.size() < kMinRightAnswers)
-            report.Add(file, name,
-                       "only " + std::to_string(rightCount.size()) +
-                           " options are ever right; spread the answers over at least " +
-                           std::to_string(kMinRightAnswers));
     }
     for (auto c : {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase,
                    QuizCategoryType::ThirdBase, QuizCategoryType::ShortStop})

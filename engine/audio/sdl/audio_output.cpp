@@ -14,7 +14,7 @@ AudioOutput::AudioOutput(Runtime& runtime, Device wanted, int sampleRate) : engi
         sdlDevice_ = SdlAudioDevice::open(engine_, error);
         if (sdlDevice_)
             return;
-        Log::info("audio: no output device (" + error + "); running silent");
+        Log::warning("audio: no output device (" + error + "); running silent");
     }
     nullDevice_ = std::make_unique<NullAudioDevice>(engine_, runtime);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's sound: one audio engine (current while the output lives) and where its output
-// goes. The window front-end asks for the SDL device; when no device opens it logs one line,
+// goes. The window front-end asks for the SDL device; when no device opens it warns in one line
 // "audio: no output device (<reason>); running silent", and runs the null device instead,
 // which mixes in step with the frame clock so sounds still start, loop and end on time.
 // Tests and --headless ask for the null device directly.

@@ -18,11 +18,8 @@
 struct SDL_Renderer;
 
 namespace engine {
+
 class TextLayouter;
-}
-
-namespace engine::sdl {
-
 class TtfFonts;
 
 class SdlPainter {
@@ -59,4 +56,4 @@ private:
     bool software_ = false;
 };
 
-} // namespace engine::sdl
+} // namespace engine

@@ -26,9 +26,9 @@ public:
     std::optional<Vec2> spriteSize(const std::string& path) override;
 
     SDL_Renderer* renderer() const { return renderer_; }
-    sdl::SpriteCache& sprites() { return painter_->sprites(); }
-    sdl::TextTextures& texts() { return painter_->texts(); }
-    sdl::TtfFonts& fonts() { return fonts_; }
+    SpriteCache& sprites() { return painter_->sprites(); }
+    TextTextures& texts() { return painter_->texts(); }
+    TtfFonts& fonts() { return fonts_; }
 
 protected:
     SdlRendererBackend();
@@ -40,10 +40,10 @@ protected:
     void finishFrame();
 
 private:
-    sdl::TtfFonts fonts_;
+    TtfFonts fonts_;
     TextLayouter layouter_{fonts_};
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<sdl::SdlPainter> painter_;
+    std::unique_ptr<SdlPainter> painter_;
 };
 
 } // namespace engine

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <cstdlib>
 
-namespace engine::platform {
+namespace engine {
 
 std::string programFolder() {
     char* base = SDL_GetBasePath();
@@ -50,8 +50,8 @@ void sleepSeconds(double seconds) {
         SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
-void shutdown() {
+void shutdownPlatform() {
     SDL_Quit();
 }
 
-} // namespace engine::platform
+} // namespace engine

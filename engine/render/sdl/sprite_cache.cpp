@@ -10,7 +10,7 @@
 #include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 bool hasSvgExtension(const std::string& path) {
     if (path.size() < 4)
@@ -209,4 +209,4 @@ void SpriteCache::endFrame() {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

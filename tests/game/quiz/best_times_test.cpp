@@ -3,12 +3,15 @@
 #include "engine/core/object.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/log.hpp"
+#include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"
 #include "game/persistence/saved_data_handler.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
@@ -95,8 +98,8 @@ TEST_F(BestTimesTest, ANewBestIsALowerTimeOrTheFirstOneAndOnlyThatIsRecorded) {
         stats->SaveTimingToCategory(c.timing, QuizCategoryType::ThirdBase);
         const float expected = c.newBest ? c.timing : c.best;
         EXPECT_EQ(times(), (std::vector<float>{10, 20, expected, 40, 50}));
-        EXPECT_EQ(handler->_saveData.playerStats, times())
-            << "the live record holds every entry's time, in list order, changed or not";
+        EXPECT_EQ(handler->RecordToSave().playerStats, times())
+            << "a save writes every entry's time, in list order, changed or not";
     }
 }
 
@@ -106,7 +109,7 @@ TEST_F(BestTimesTest, OnlyTheFirstEntryOfACategoryIsReadAndUpdated) {
     EXPECT_TRUE(stats->IsNewBestTime(60, QuizCategoryType::FirstBase));
     stats->SaveTimingToCategory(60, QuizCategoryType::FirstBase);
     EXPECT_EQ(times(), (std::vector<float>{60, 0, 0, 0, 0, 5}));
-    EXPECT_EQ(handler->_saveData.playerStats, times());
+    EXPECT_EQ(handler->RecordToSave().playerStats, times());
 }
 
 TEST_F(BestTimesTest, ACategoryWithoutAnEntryGetsAnUnnamedOneAtTheEnd) {
@@ -117,17 +120,24 @@ TEST_F(BestTimesTest, ACategoryWithoutAnEntryGetsAnUnnamedOneAtTheEnd) {
     EXPECT_EQ(stats->categoryStats[4].categoryType, QuizCategoryType::Miscellaneous);
     EXPECT_EQ(stats->categoryStats[4].categoryName, "");
     EXPECT_EQ(stats->categoryStats[4].bestTiming, 75.5f);
-    EXPECT_EQ(handler->_saveData.playerStats, (std::vector<float>{10, 20, 30, 40, 75.5f}));
+    EXPECT_EQ(handler->RecordToSave().playerStats, (std::vector<float>{10, 20, 30, 40, 75.5f}));
 }
 
-TEST_F(BestTimesTest, ResetClearsEveryTimeWithoutTellingTheSaveOwner) {
+TEST_F(BestTimesTest, ResetClearsEveryTimeOfTheOneStoreTheNextSaveWrites) {
     startWith({10, 20, 30, 40, 50});
     stats->SaveTimingToCategory(5, QuizCategoryType::FirstBase);
-    const std::vector<float> live = handler->_saveData.playerStats;
     stats->ResetTimings();
     EXPECT_EQ(times(), std::vector<float>(5, 0.0f));
-    EXPECT_EQ(handler->_saveData.playerStats, live);
+    EXPECT_EQ(handler->RecordToSave().playerStats, times()) << "no second copy keeps the old";
     EXPECT_TRUE(stats->IsNewBestTime(500, QuizCategoryType::SecondBase)) << "0 means none";
+}
+
+TEST_F(BestTimesTest, TheSaveOwnerTakesNoTimesFromAnotherRecord) {
+    startWith({10, 20, 30, 40, 50});
+    PlayerQuizStats other = *stats;
+    other.categoryStats[0].bestTiming = 1;
+    EXPECT_THROW(other.SaveTimingToCategory(2, QuizCategoryType::FirstBase), std::invalid_argument);
+    EXPECT_EQ(handler->RecordToSave().playerStats, times()) << "the one store is untouched";
 }
 
 TEST(BestTimesWithoutSaveOwner, TheTimeIsRecordedThenTheMissingOwnerRaises) {
@@ -154,6 +164,37 @@ TEST(BestTimesRecord, ReadsTheAuthoredFileFieldByField) {
     EXPECT_EQ(stats.categoryStats[1].bestTiming, 0) << "and no time";
     EXPECT_EQ(engine::writeJson(stats.categoryStats[0]),
               R"({"categoryType":"ShortStop","categoryName":"Short Stop","bestTiming":12.5})");
+}
+
+// A best-times file that cannot be used never strands the player: one error naming the file,
+// and play goes on with every category listed and no times.
+TEST(BestTimesRecord, AFileThatCannotBeUsedGivesAnEmptyRecordOfEveryCategory) {
+    SaveTestFolder folder;
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "cannot open"},
+        {"not JSON", "{\"categoryStats\": [", "not valid JSON"},
+        {"no categories", "{\"categoryStats\": []}", "it lists no categories"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.content(std::string("stats-") + c.name + ".json");
+        if (c.content)
+            SaveTestFolder::write(path, c.content);
+        engine::Log::Capture log;
+        const auto stats = Games::Pennantia::Data::LoadPlayerQuizStats(path);
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 1) << c.name << log.text();
+        EXPECT_EQ(log.count(engine::LogLevel::Error, path), 1) << c.name << log.text();
+        EXPECT_EQ(log.count(engine::LogLevel::Error, c.said), 1) << c.name << log.text();
+        ASSERT_EQ(stats->categoryStats.size(), 5u) << c.name;
+        EXPECT_EQ(stats->categoryStats[3].categoryType, QuizCategoryType::ShortStop);
+        EXPECT_EQ(stats->categoryStats[3].categoryName, "Short Stop");
+        for (const auto& e : stats->categoryStats)
+            EXPECT_EQ(e.bestTiming, 0) << c.name;
+    }
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // review list and untouched best times; the home buttons; and the "00" score text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
+#include "engine/core/application.hpp"
 #include "engine/core/object.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/particle_burst.hpp"
@@ -50,6 +52,7 @@ protected:
         return -1;
     }
     bool newBestShown() { return w.wonScreen().newBestTimeText->object().activeSelf(); }
+    bool saveProblemShown() { return w.wonScreen().saveProblemText->object().activeSelf(); }
     bool confettiOn() {
         const bool left = w.wonScreen().confettiLeftParticle->activeSelf();
         EXPECT_EQ(left, w.wonScreen().confettiRightParticle->activeSelf());
@@ -75,8 +78,9 @@ TEST_F(ResultScreensTest, EveryAnswerRightWinsWithTheScoreTheTimeAndANewBest) {
     EXPECT_EQ(won.timeTakenText->text, Utility::GetFormattedTimeString(t));
     EXPECT_EQ(won.timeTakenText->text, "00:01");
     EXPECT_TRUE(newBestShown());
+    EXPECT_FALSE(saveProblemShown());
     EXPECT_EQ(best(QuizCategoryType::ThirdBase), t);
-    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Info, "Final Time"), 2);
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Debug, "Final Time"), 2);
     EXPECT_TRUE(w.rt.log.contains("Final Time Saved"));
 
     // Confetti 0.3 s of real time after the show.
@@ -112,6 +116,33 @@ TEST_F(ResultScreensTest, ASlowerWinKeepsTheBestAndHidesTheLabel) {
     EXPECT_EQ(best(QuizCategoryType::FirstBase), first);
     EXPECT_EQ(w.wonScreen().timeTakenText->text, "00:03");
     EXPECT_EQ(best(QuizCategoryType::SecondBase), 0) << "other categories untouched";
+}
+
+// When nothing can be saved the won screen still says "new best", but also, once a run and under
+// the time, that it could not be kept; the log says why.
+TEST_F(ResultScreensTest, ANewBestThatCannotBeSavedIsSaidOnceUnderTheTime) {
+    const std::string save = engine::Application::persistentDataPath() + "/GameData.dat";
+    std::filesystem::remove(save);
+    std::filesystem::create_directory(save); // nothing can replace it
+    play(QuizCategoryType::ThirdBase, "RRR", frames(0.5));
+    EXPECT_TRUE(newBestShown());
+    EXPECT_TRUE(saveProblemShown());
+    EXPECT_EQ(w.wonScreen().saveProblemText->text, "This time could not be saved.");
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error, "The best times cannot be saved: "), 1)
+        << w.rt.log.text();
+    w.quitToMenu();
+
+    play(QuizCategoryType::FirstBase, "RRR", frames(0.5));
+    EXPECT_TRUE(newBestShown());
+    EXPECT_FALSE(saveProblemShown()) << "said once";
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error, "The best times cannot be saved: "), 1)
+        << "the same reason is not logged again";
+    w.quitToMenu();
+
+    std::filesystem::remove(save);
+    play(QuizCategoryType::SecondBase, "RRR", frames(0.5));
+    EXPECT_FALSE(saveProblemShown());
+    EXPECT_TRUE(std::filesystem::is_regular_file(save)) << "a new best is written at once";
 }
 
 /// The won screen shown on a quiz stopped at time t, against an earlier best.
@@ -179,7 +210,7 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
     EXPECT_FALSE(w.heard().count(AudioType::GameWin));
     QuizLoseResultScreen& lost = w.lostScreen();
     EXPECT_EQ(lost.gameLostResultText->text, "02/03");
-    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Info, "Final Time"), 0) << "no time";
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Debug, "Final Time"), 0) << "no time";
     for (const auto& entry : w.bestTimes().categoryStats)
         EXPECT_EQ(entry.bestTiming, 0) << entry.categoryName << ": nothing recorded";
 
@@ -216,9 +247,21 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->maxScrollOffset(), 0);
 
+    // A mouse wheel or a trackpad over the list scrolls it, a notch at a time, to its end.
+    const auto centre = scroll->object().getComponent<engine::RectTransform>()->windowCenter();
+    ASSERT_TRUE(centre);
+    const auto wheel = [&](float notches) {
+        w.rt.runtime.input().queuePointer(
+            {engine::PointerEvent::Type::Wheel, *centre, 0, engine::Vec2{0, notches}});
+        w.step();
+    };
+    wheel(-1);
+    EXPECT_NEAR(scroll->scrollOffset(), std::min(scroll->wheelStep, scroll->maxScrollOffset()),
+                1e-3f);
+    wheel(-100);
+    EXPECT_NEAR(scroll->scrollOffset(), scroll->maxScrollOffset(), 1e-3f) << "to the last row";
+
     // Scrolled down, then shown again after another lost quiz: back at the first row.
-    scroll->setScrollOffset(scroll->maxScrollOffset());
-    w.step();
     ASSERT_GT(scroll->scrollOffset(), 0);
     w.quitToMenu();
     play(QuizCategoryType::ThirdBase, "WWW", 1);
