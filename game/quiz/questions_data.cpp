@@ -397,10 +397,12 @@ int QuestionsData::GenerateQuestionScenes() {
             if (!q.visualPlayerPrefab.path().empty())
                 continue;
             const std::string path = GeneratedScenePath(entry.categoryType, p);
-            if (!Plays::CheckPlay(q.play, static_cast<int>(entry.options.size()),
+            // A play broken in itself is not played (its problems are told already); one that
+            // is sound but has too few outcomes for its options is drawn, and CheckLimits says
+            // its scene falls short.
+            if (!Plays::CheckPlay(q.play, static_cast<int>(q.play.outcomes.size()),
                                   q.correctAnswerIndex)
                      .empty()) {
-                // Its problems are told already: a play that breaks its rules is not played.
                 engine::Log::error(questionName(entry, i, q, p) +
                                    ": its scene cannot be made: its play breaks its rules");
                 continue;

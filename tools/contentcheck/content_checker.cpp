@@ -433,8 +433,8 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
             const QuestionData& q = entry.questions[p];
             const std::string generated = QuestionsData::GeneratedScenePath(entry.categoryType, p);
             if (q.visualPlayerPrefab.path() == generated || q.play.outcomes.empty() ||
-                !Games::Pennantia::Plays::CheckPlay(q.play, static_cast<int>(entry.options.size()),
-                                                    q.correctAnswerIndex)
+                !Games::Pennantia::Plays::CheckPlay(
+                     q.play, static_cast<int>(q.play.outcomes.size()), q.correctAnswerIndex)
                      .empty())
                 continue;
             const std::string file = bankFile + " " + Where(entry.categoryType, q, p) +
