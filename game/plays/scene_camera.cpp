@@ -1,6 +1,7 @@
 #include "game/plays/scene_camera.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/plays/field_geometry.hpp"
@@ -172,18 +173,28 @@ SceneCamera SceneCamera::Frame(const PlayTimeline& tl, const TimeWarp& warp, flo
     for (float t : times) {
         std::vector<engine::Vec2> points = Interest(tl, ball, t, horizon(t));
         CameraFrame f = Fit(points);
-        // A figure the frame takes in anyway is taken in whole, not cut at an edge.
-        bool more = false;
-        for (int a = 0; a < kFielderCount; ++a) {
-            const engine::Vec2 p = StagePoint(tl.tracks[static_cast<std::size_t>(a)].At(t));
-            const engine::Vec2 d = p - f.centre;
-            if (std::fabs(d.x) < kPlayAreaWidth / 2 / f.zoom &&
-                std::fabs(d.y) < kPlayAreaHeight / 2 / f.zoom) {
-                points.push_back(p);
-                more = true;
+        // A figure the frame takes in anyway is taken in whole, not cut at an edge (taking
+        // one in may bring the next into view: a few rounds).
+        std::array<bool, kFielderCount> taken{};
+        for (int round = 0; round < 3; ++round) {
+            bool more = false;
+            for (int a = 0; a < kFielderCount; ++a) {
+                if (taken[static_cast<std::size_t>(a)])
+                    continue;
+                const engine::Vec2 p = StagePoint(tl.tracks[static_cast<std::size_t>(a)].At(t));
+                const engine::Vec2 d = p - f.centre;
+                if (std::fabs(d.x) < kPlayAreaWidth / 2 / f.zoom &&
+                    std::fabs(d.y) < kPlayAreaHeight / 2 / f.zoom) {
+                    points.push_back(p);
+                    taken[static_cast<std::size_t>(a)] = true;
+                    more = true;
+                }
             }
+            if (!more)
+                break;
+            f = Fit(points);
         }
-        wanted.push_back(more ? Fit(points) : f);
+        wanted.push_back(f);
     }
     for (std::size_t i = 0; i < wanted.size(); ++i)
         for (std::size_t j = i + 1; j < wanted.size() && times[j] <= times[i] + kLookAhead &&
