@@ -169,6 +169,10 @@ SceneCamera SceneCamera::Frame(const PlayTimeline& tl, const TimeWarp& warp, flo
         std::sort(times.begin(), times.end());
     }
     const Layout::BallPath ball(tl);
+    std::vector<engine::Vec2> core;
+    for (Point p : Core())
+        core.push_back(StagePoint(p));
+    const CameraFrame infield = Fit(core);
     std::vector<CameraFrame> wanted;
     for (float t : times) {
         std::vector<engine::Vec2> points = Interest(tl, ball, t, horizon(t));
@@ -194,6 +198,10 @@ SceneCamera SceneCamera::Frame(const PlayTimeline& tl, const TimeWarp& warp, flo
                 break;
             f = Fit(points);
         }
+        // Close to the infield's own frame, the infield's own frame: one look for every play
+        // in the infield (and one picture of the field made for it).
+        if (f.zoom >= infield.zoom * 0.95f)
+            f = infield;
         wanted.push_back(f);
     }
     for (std::size_t i = 0; i < wanted.size(); ++i)

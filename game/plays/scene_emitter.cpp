@@ -55,7 +55,7 @@ std::string ActorPath(Actor a) {
 // -- Pools of marks, trail dots and flashes, shared by the timelines: each timeline hides
 // what it does not use.
 constexpr int kMarkSlots = 6;
-constexpr int kMostDotsALeg = 14;
+constexpr int kMostDotsALeg = 10;
 /// The trail dots' draw order: over the ground, under the figures.
 constexpr int kDotsOrder = 3;
 constexpr int kRings = 3;
@@ -66,7 +66,7 @@ constexpr float kMarkCharacterPixels = 40;
 constexpr float kMarkHeightPixels = 60;
 constexpr float kMarkCharacterWidth = 0.72f;
 constexpr float kDotPixels = 13;
-constexpr float kTrailSpacingPixels = 30;
+constexpr float kTrailSpacingPixels = 36;
 constexpr float kRingPixels = 150;
 constexpr float kStarPixels = 74;
 /// Where a fielder holds the ball, from his feet.
@@ -243,8 +243,11 @@ private:
         float t = 0;
         float zoom = 1;
         std::array<Point, kFielderCount> fielders{};
+        std::array<Vec2, kActorCount> feet{}; ///< every present figure as drawn
     };
-    static constexpr float kGrid = 0.05f;
+    /// Whether each figure is ever drawn off his own place (and so needs the grid's keys).
+    std::array<bool, kActorCount> movedAside_{};
+    static constexpr float kGrid = 0.08f;
     void MakeGrid();
     std::vector<GridMoment> grid_;
     Vec3 Placed(Actor a, float play) const {
@@ -296,6 +299,15 @@ void TimelineDrawer::MakeGrid() {
         m.zoom = Zoom(t);
         for (int f = 0; f < kFielderCount; ++f)
             m.fielders[static_cast<std::size_t>(f)] = tl_.tracks[static_cast<std::size_t>(f)].At(t);
+        for (int a = 0; a < kActorCount; ++a) {
+            if (!tl_.present[static_cast<std::size_t>(a)])
+                continue;
+            const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(t);
+            const Vec2 feet = ClearFeet(static_cast<Actor>(a), p, m.fielders, m.zoom);
+            m.feet[static_cast<std::size_t>(a)] = feet;
+            if ((feet - StagePoint(p)).sqrLength() > 1e-10f)
+                movedAside_[static_cast<std::size_t>(a)] = true;
+        }
         grid_.push_back(m);
         if (t >= tl_.end)
             break;
@@ -311,21 +323,7 @@ Vec2 TimelineDrawer::Feet(Actor a, float play) const {
 }
 
 bool TimelineDrawer::GivesWay(Actor a) const {
-    if (IsRunner(a))
-        return true;
-    const Track& track = tl_.tracks[static_cast<std::size_t>(a)];
-    for (const GridMoment& m : grid_) {
-        const Point p = track.At(m.t);
-        const float zone =
-            Layout::kApartPixels * 1.3f * StagePerPixel(m.zoom) / FieldGeometry::kUnitsPerFoot;
-        for (int f = 0; f < kFielderCount; ++f) {
-            const Point q = m.fielders[static_cast<std::size_t>(f)];
-            if (f != static_cast<int>(a) && Yields(a, f) &&
-                (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z) < zone * zone)
-                return true;
-        }
-    }
-    return false;
+    return movedAside_[static_cast<std::size_t>(a)];
 }
 
 Vec2 TimelineDrawer::ClearFeet(Actor a, Point p, const std::array<Point, kFielderCount>& fielders,
@@ -466,14 +464,13 @@ void TimelineDrawer::DrawFigures() {
             // The grid's moments up to this one, from the places worked out once.
             for (; givesWay && g < grid_.size() && grid_[g].t < t - 1e-4f; ++g) {
                 const GridMoment& m = grid_[g];
-                const Point p = track.At(m.t);
-                const Vec2 f = ClearFeet(a, p, m.fielders, m.zoom);
-                add(m.t, {f.x, f.y, p.z * 0.001f});
+                const Vec2 f = m.feet[static_cast<std::size_t>(i)];
+                add(m.t, {f.x, f.y, track.At(m.t).z * 0.001f});
             }
             add(t, Placed(a, t));
         }
         if (givesWay)
-            Thin(samples, 0.8f * kUnitsPerPixel / SceneCamera::kMaxZoom);
+            Thin(samples, 1.5f * kUnitsPerPixel / SceneCamera::kMaxZoom);
         auto position = TrackOf(target, engine::TimelineProperty::Position);
         position.keys.reserve(samples.size());
         for (const Sample& sample : samples)
@@ -536,8 +533,8 @@ void TimelineDrawer::DrawBall(const std::string& curvePrefix, engine::Object& cu
             asset_->events.push_back(
                 EventOf(s0, ball, "Ball", "MoveBall", {ObjectArg(OnStage("Curves/" + name))}));
             // Its size: larger when high, and the same on screen at any zoom.
-            for (int k = 0; k <= 4; ++k) {
-                const float t = piece.t0 + (piece.t1 - piece.t0) * static_cast<float>(k) / 4;
+            for (int k = 0; k <= 2; ++k) {
+                const float t = piece.t0 + (piece.t1 - piece.t0) * static_cast<float>(k) / 2;
                 const float s = grow(Layout::HeightOf(piece, bulge, t)) / Zoom(t);
                 ballSize.keys.push_back(KeyOf(Scene(t), {s, s, 1}));
             }
@@ -835,15 +832,12 @@ void TimelineDrawer::DrawMarks() {
             } else {
                 std::vector<Layout::Box> taken = placed;
                 // Every figure wherever he goes while the mark stands.
-                std::vector<float> whens;
-                for (float when = t; when < tl_.end; when += 0.15f)
-                    whens.push_back(when);
-                whens.push_back(tl_.end);
-                for (int a = 0; a < kActorCount; ++a)
-                    if (tl_.present[static_cast<std::size_t>(a)])
-                        for (float when : whens)
-                            taken.push_back(
-                                Layout::TokenBox(Feet(static_cast<Actor>(a), when), f.zoom));
+                for (std::size_t k = 0; k < grid_.size(); k += 2)
+                    if (const GridMoment& g = grid_[k]; g.t >= t - 2 * kGrid)
+                        for (int a = 0; a < kActorCount; ++a)
+                            if (tl_.present[static_cast<std::size_t>(a)])
+                                taken.push_back(
+                                    Layout::TokenBox(g.feet[static_cast<std::size_t>(a)], f.zoom));
                 anchors[i] = StagePoint(m.at);
                 const Vec2 half{FieldGeometry::kPlayAreaWidth / 2 / f.zoom,
                                 FieldGeometry::kPlayAreaHeight / 2 / f.zoom};
