@@ -49,8 +49,10 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     render_->setClearColor(options_.clearColor);
     render_->setDrawEveryFrame(options_.drawEveryFrame);
     events_ = std::make_unique<EventSystem>(*runtime_);
-    audio_ = std::make_unique<AudioOutput>(*runtime_, options_.sound ? AudioOutput::Device::Sdl
-                                                                     : AudioOutput::Device::Null);
+    // The sound device opens beside the first frames, not before them.
+    audio_ = std::make_unique<AudioOutput>(
+        *runtime_, options_.sound ? AudioOutput::Device::Sdl : AudioOutput::Device::Null,
+        kDefaultMixRate, AudioOutput::Opening::InBackground);
     SceneManager::install(*runtime_);
     runtime_->addSystem(FramePhase::Input, this);
 }
@@ -106,6 +108,7 @@ void Host::shutdown() {
     shutDown_ = true;
     runtime_->notifyQuit();
     saveSettings("quit");
+    audio_->leaveForExit();
 }
 
 void Host::onApplicationPause(bool paused) {

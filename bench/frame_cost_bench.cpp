@@ -1,0 +1,322 @@
+// What the game's frames cost the machine, each beside the floor in the same run: a bare SDL
+// program on the renderer the game's window uses (software under Xvfb with
+// SDL_FRAMEBUFFER_ACCELERATION=0, as bench/frame_cost/run.sh sets it up).
+//
+//   BM_IdleMenu          the main menu with nothing happening, one second of the game's own
+//                        frame loop (60 frames a second): cores = CPU seconds per second
+//   BM_FloorIdle         the floor for it: a window showing one picture, polling its events 60
+//                        times a second
+//   BM_PlayFrame         a question's scene playing, a second at a time: cores, frames a
+//                        second, sprites drawn a frame, and allocations a frame once steady
+//   BM_FloorPlay         the floor for it: the same number of sprites, pictures made once at
+//                        their drawn size, copied and presented 60 times a second
+//
+// Without a display the game runs on the offscreen back-end and the floor on a software
+// renderer on a surface of the same size. The size is 1080 x 1920 unless
+// PENNANTIA_BENCH_SIZE says otherwise (540x960).
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "app/program.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/data/asset.hpp"
+#include "engine/data/scene_manager.hpp"
+#include "engine/host/host.hpp"
+#include "engine/render/sdl/sdl_system.hpp"
+#include "game/quiz/question_visual_manager.hpp"
+#include "game/register_game_types.hpp"
+#include "game/ui/view_controller.hpp"
+
+// Every allocation of the process is counted, so a frame's share can be read.
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+using namespace engine;
+using Games::Pennantia::QuestionVisualManager;
+using Games::UI::ScreenName;
+using Games::UI::ViewController;
+
+PixelSize benchSize() {
+    PixelSize s{1080, 1920};
+    if (const char* v = std::getenv("PENNANTIA_BENCH_SIZE"))
+        std::sscanf(v, "%dx%d", &s.width, &s.height);
+    return s;
+}
+
+bool windowed() {
+    static const bool yes = engine::platform::displayAvailable();
+    return yes;
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Sprites a play frame draws, read by BM_PlayFrame for BM_FloorPlay.
+int playSprites = 0;
+
+// The game on the real scenes, up to the main menu, on the real clock.
+struct Game {
+    std::string folder;
+    std::unique_ptr<Host> host;
+
+    Game() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pennantia-frame-bench-XXXXXX");
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        Log::setEcho(false);
+        Application::setDataPath(PENNANTIA_CONTENT_DIR);
+        (void)Application::setPersistentDataPath(folder);
+        Application::clearQuitRequest();
+        AssetStore::clear();
+        Games::RegisterGameTypes();
+        HostOptions o;
+        o.display = windowed() ? Display::Window : Display::Offscreen;
+        o.size = benchSize();
+        o.realClock = true;
+        host = std::make_unique<Host>(o);
+        SceneManager::setBuildList({app::kBootScene, app::kGameScene});
+        SceneManager::loadScene(0);
+        host->run(60 * 30, [] { return !onMenu(); });
+        host->run(60); // the menu's show animation
+    }
+    ~Game() {
+        host.reset();
+        std::filesystem::remove_all(folder);
+        Log::setEcho(true);
+    }
+    static bool onMenu() {
+        if (!ViewController::Instance)
+            return false;
+        const auto& view = ViewController::Instance->CurrentView();
+        return view && ViewController::Instance->GetScreen<Games::UI::Screen>(
+                           ScreenName::MainMenuScreen) == &view.get();
+    }
+};
+
+void reportCores(benchmark::State& state, double cpu, double wall, int frames) {
+    state.counters["cores"] = wall > 0 ? cpu / wall : 0;
+    state.counters["fps"] = wall > 0 ? frames / wall : 0;
+}
+
+void BM_IdleMenu(benchmark::State& state) {
+    Game game;
+    if (!Game::onMenu()) {
+        state.SkipWithError("the main menu did not open");
+        return;
+    }
+    double cpu = 0, wall = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const double c0 = cpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        frames += game.host->run(60);
+        cpu += cpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    }
+    reportCores(state, cpu, wall, frames);
+}
+BENCHMARK(BM_IdleMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+void BM_PlayFrame(benchmark::State& state) {
+    Game game;
+    if (!Game::onMenu()) {
+        state.SkipWithError("the main menu did not open");
+        return;
+    }
+    auto& quiz = QuestionVisualManager::Instance.get();
+    quiz.SetCategoryData(Games::Pennantia::QuizCategoryType::FirstBase);
+    ViewController::Instance->ChangeView(ScreenName::QuizScreen);
+    game.host->run(60); // the gap before the introduction
+    bool ended = false;
+    const auto replay = [&] {
+        ended = false;
+        quiz.ReplayQuestionVisual([&] { ended = true; });
+    };
+    replay();
+    game.host->run(30); // pictures of the scene made, caches warm
+    double cpu = 0, wall = 0;
+    int frames = 0;
+    std::uint64_t allocs = 0;
+    std::size_t sprites = 0;
+    for (auto _ : state) {
+        const double c0 = cpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60; ++i) {
+            if (ended)
+                replay();
+            const std::uint64_t a0 = allocations.load();
+            frames += game.host->run(1);
+            allocs += allocations.load() - a0;
+            std::size_t n = 0;
+            for (const DrawCommand& c : game.host->render().drawList().commands())
+                n += std::holds_alternative<SpriteCommand>(c) ? 1 : 0;
+            sprites += n;
+        }
+        cpu += cpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    }
+    reportCores(state, cpu, wall, frames);
+    playSprites = frames > 0 ? static_cast<int>(sprites / static_cast<std::size_t>(frames)) : 0;
+    state.counters["sprites"] = playSprites;
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / frames : 0;
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+// The floor: a bare SDL output of the bench size with the renderer the game's window takes.
+struct Floor {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    Floor() {
+        const PixelSize s = benchSize();
+        if (windowed()) {
+            SDL_InitSubSystem(SDL_INIT_VIDEO);
+            window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      s.width, s.height, SDL_WINDOW_ALLOW_HIGHDPI);
+            const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+            const bool software =
+                hint && (SDL_strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0);
+            if (!software)
+                renderer = SDL_CreateRenderer(window, -1,
+                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer)
+                renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            surface =
+                SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            renderer = SDL_CreateSoftwareRenderer(surface);
+        }
+    }
+    ~Floor() {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (surface)
+            SDL_FreeSurface(surface);
+    }
+    static void pace(double start) {
+        engine::platform::sleepSeconds(1.0 / 60 - (engine::platform::monotonicSeconds() - start));
+    }
+    static void pollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+    }
+};
+
+void BM_FloorIdle(benchmark::State& state) {
+    Floor floor;
+    SDL_SetRenderDrawColor(floor.renderer, 14, 23, 41, 255);
+    SDL_RenderClear(floor.renderer);
+    SDL_RenderPresent(floor.renderer);
+    double cpu = 0, wall = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const double c0 = cpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60; ++i, ++frames) {
+            const double start = engine::platform::monotonicSeconds();
+            Floor::pollEvents();
+            Floor::pace(start);
+        }
+        cpu += cpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    }
+    reportCores(state, cpu, wall, frames);
+}
+BENCHMARK(BM_FloorIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+void BM_FloorPlay(benchmark::State& state) {
+    Floor floor;
+    const int count = std::max(playSprites, 1);
+    // A field, then small pictures (fielders, runners, ball) at their drawn size, blended.
+    const PixelSize s = benchSize();
+    SDL_Texture* field = SDL_CreateTexture(floor.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, s.width, s.height / 2);
+    SDL_Texture* small = SDL_CreateTexture(floor.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, 64, 64);
+    SDL_SetTextureBlendMode(small, SDL_BLENDMODE_BLEND);
+    {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(s.width) * (s.height / 2), 0xff2e7d32);
+        SDL_UpdateTexture(field, nullptr, pixels.data(), s.width * 4);
+        std::vector<Uint32> dot(64 * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                dot[y * 64 + x] = (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0xff1b2a4a : 0;
+        SDL_UpdateTexture(small, nullptr, dot.data(), 64 * 4);
+    }
+    double cpu = 0, wall = 0;
+    int frames = 0, tick = 0;
+    for (auto _ : state) {
+        const double c0 = cpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60; ++i, ++frames, ++tick) {
+            const double start = engine::platform::monotonicSeconds();
+            Floor::pollEvents();
+            SDL_SetRenderDrawColor(floor.renderer, 14, 23, 41, 255);
+            SDL_RenderClear(floor.renderer);
+            const SDL_Rect top{0, s.height / 4, s.width, s.height / 2};
+            SDL_RenderCopy(floor.renderer, field, nullptr, &top);
+            for (int k = 1; k < count; ++k) {
+                const SDL_Rect r{(k * 97 + tick * 3) % (s.width - 64),
+                                 s.height / 4 + (k * 61) % (s.height / 2 - 64), 64, 64};
+                SDL_RenderCopy(floor.renderer, small, nullptr, &r);
+            }
+            SDL_RenderPresent(floor.renderer);
+            Floor::pace(start);
+        }
+        cpu += cpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    }
+    SDL_DestroyTexture(small);
+    SDL_DestroyTexture(field);
+    reportCores(state, cpu, wall, frames);
+    state.counters["sprites"] = count;
+}
+BENCHMARK(BM_FloorPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+} // namespace
