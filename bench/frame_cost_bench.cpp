@@ -148,6 +148,8 @@ void BM_IdleMenu(benchmark::State& state) {
     }
     double cpu = 0, wall = 0;
     int frames = 0;
+    const std::int64_t drawn = game.host->render().framesDrawn();
+    const std::uint64_t a0 = allocations.load();
     for (auto _ : state) {
         const double c0 = cpuSeconds();
         const auto w0 = std::chrono::steady_clock::now();
@@ -156,6 +158,9 @@ void BM_IdleMenu(benchmark::State& state) {
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     }
     reportCores(state, cpu, wall, frames);
+    state.counters["allocs_per_frame"] =
+        frames > 0 ? static_cast<double>(allocations.load() - a0) / frames : 0;
+    state.counters["drawn"] = static_cast<double>(game.host->render().framesDrawn() - drawn);
 }
 BENCHMARK(BM_IdleMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 

@@ -20,21 +20,19 @@ void WorldRenderer::drawSprite(const Camera& camera, const SpriteRenderer& sprit
     const float rotation = t.worldRotationZ() - camera.transform().worldRotationZ();
 
     if (sprite.sprite.empty()) {
-        RectCommand c;
+        RectCommand& c = list.addRect();
         c.rect = rect;
         c.color = sprite.color;
         c.rotation = rotation;
-        list.add(std::move(c));
         return;
     }
-    SpriteCommand c;
+    SpriteCommand& c = list.addSprite();
     c.path = sprite.sprite;
     c.rect = rect;
     c.tint = sprite.color;
     c.rotation = rotation;
     c.flipX = sprite.flipX != (scale.x < 0);
     c.flipY = sprite.flipY != (scale.y < 0);
-    list.add(std::move(c));
 }
 
 void WorldRenderer::drawTree(const Camera& camera, const Object& root, DrawList& list) {
