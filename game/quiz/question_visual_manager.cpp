@@ -25,7 +25,11 @@ void QuestionVisualManager::SetCategoryData(QuizCategoryType quizCategoryType) {
     currentQuestionIndex = -1;
     correctAnswerCount = 0;
     wrongAnswers.clear();
+    questionsData->ReleaseQuestionScenes(currentQuizQuestions);
     currentQuizQuestions = questionsData->GetRandomQuestionsFromCurrentCategory(quizCategoryType);
+    // Only the drawn questions' scenes are made, now, so the bank costs no more than a quiz.
+    for (Data::QuestionData* question : currentQuizQuestions)
+        questionsData->GenerateQuestionScene(*question);
 }
 
 bool QuestionVisualManager::ShowNextQuestion(Action onQuestionVisualComplete) {
@@ -41,6 +45,7 @@ bool QuestionVisualManager::ShowQuestion(std::int32_t questionIndex,
     currentQuestionIndex = questionIndex;
     Data::QuestionData& question =
         *currentQuizQuestions.at(static_cast<std::size_t>(questionIndex));
+    questionsData->GenerateQuestionScene(question); // made again if it was let go meanwhile
     const engine::Template& scene = question.visualPlayerPrefab.get();
     engine::Object& made = engine::instantiate(scene, engine::Vec3{0, 0, 0});
     // At the origin and unrotated, whatever the template's root was authored with.
@@ -120,6 +125,7 @@ void QuestionVisualManager::OnWronglyAnswered(std::int32_t chosenOptionIndex) {
 
 void QuestionVisualManager::QuitOrCompleteQuiz() {
     ClearVisuals();
+    questionsData->ReleaseQuestionScenes(currentQuizQuestions);
     currentCategoryOptions.clear();
     currentQuizQuestions.clear();
     isQuizRunning = false;
