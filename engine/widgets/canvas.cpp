@@ -73,9 +73,11 @@ CanvasFit CanvasFit::compute(Vec2 window, Vec2 reference) {
         f.area = {std::max(window.x, 0.0f) * 0.5f, std::max(window.y, 0.0f) * 0.5f, 0, 0};
         return f;
     }
+    // The reference fits whole, and the canvas grows along the other axis to the window's
+    // edges: a taller phone gets a taller canvas, a wider tablet a wider one, never bars.
     f.scale = std::min(window.x / reference.x, window.y / reference.y);
-    const float w = reference.x * f.scale, h = reference.y * f.scale;
-    f.area = {(window.x - w) * 0.5f, (window.y - h) * 0.5f, w, h};
+    f.reference = {window.x / f.scale, window.y / f.scale};
+    f.area = {0, 0, window.x, window.y};
     return f;
 }
 
@@ -98,6 +100,10 @@ CanvasFit Canvas::fitFor(Vec2 windowSize, Vec2 reference) {
 CanvasFit Canvas::fit() const {
     return fitFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
                   referenceResolution);
+}
+
+Vec2 Canvas::size() const {
+    return fit().reference;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -233,7 +239,8 @@ void Canvas::build(Object& o, const CanvasNode& parent, bool isRoot) {
 
     RectLayout l;
     if (isRoot) {
-        l = {{0, 0, referenceResolution.x, referenceResolution.y}, {0, 0}};
+        const Vec2 size = this->size();
+        l = {{0, 0, size.x, size.y}, {0, 0}};
     } else if (const RectTransform* rt = n.rectTransform) {
         l = layoutInParent(parent.rect, rt->anchorMin(), rt->anchorMax(), rt->pivot(),
                            rt->anchoredPosition(), rt->sizeDelta());

@@ -24,8 +24,8 @@ RectLayout layoutInParent(const Rect& p, Vec2 anchorMin, Vec2 anchorMax, Vec2 pi
 namespace detail {
 RectLayout layoutOf(const Object& o, const Rect& parentRect, const Canvas* rootCanvas) {
     if (rootCanvas) {
-        const Vec2 ref = rootCanvas->referenceResolution;
-        return {{0, 0, ref.x, ref.y}, {0, 0}};
+        const Vec2 size = rootCanvas->size();
+        return {{0, 0, size.x, size.y}, {0, 0}};
     }
     if (const RectTransform* rt = o.getComponent<RectTransform>())
         return layoutInParent(parentRect, rt->anchorMin(), rt->anchorMax(), rt->pivot(),
