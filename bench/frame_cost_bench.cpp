@@ -8,8 +8,9 @@
 //                        times a second
 //   BM_PlayFrame         a question's scene playing, a second at a time: cores, frames a
 //                        second, sprites drawn a frame, and allocations a frame once steady
-//   BM_FloorPlay         the floor for it: the same number of sprites, pictures made once at
-//                        their drawn size, copied and presented 60 times a second
+//   BM_FloorPlay         the floor for it: what a play frame draws, box for box (each picture
+//                        or text line a picture made once at its drawn size, each filled
+//                        rectangle filled), drawn and presented 60 times a second
 //
 // Without a display the game runs on the offscreen back-end and the floor on a software
 // renderer on a surface of the same size. The size is 1080 x 1920 unless
@@ -28,6 +29,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/program.hpp"
 #include "engine/core/application.hpp"
@@ -91,8 +93,32 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Sprites a play frame draws, read by BM_PlayFrame for BM_FloorPlay.
+// What a play frame draws, recorded by BM_PlayFrame for BM_FloorPlay: each picture or line of
+// text as a box of its drawn size (the floor copies a picture made at that size), each filled
+// rectangle as itself.
+struct FloorBox {
+    SDL_Rect rect;
+    bool picture;
+};
+std::vector<FloorBox> playBoxes;
 int playSprites = 0;
+
+SDL_Rect pixels(const Rect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), std::max(1, static_cast<int>(r.width)),
+            std::max(1, static_cast<int>(r.height))};
+}
+
+void recordBoxes(const DrawList& list) {
+    playBoxes.clear();
+    for (const DrawCommand& c : list.commands()) {
+        if (const auto* s = std::get_if<SpriteCommand>(&c))
+            playBoxes.push_back({pixels(s->rect), true});
+        else if (const auto* t = std::get_if<TextCommand>(&c))
+            playBoxes.push_back({pixels(t->box), true});
+        else if (const auto* r = std::get_if<RectCommand>(&c))
+            playBoxes.push_back({pixels(r->rect), false});
+    }
+}
 
 // The game on the real scenes, up to the main menu, on the real clock.
 struct Game {
@@ -198,6 +224,8 @@ void BM_PlayFrame(benchmark::State& state) {
             for (const DrawCommand& c : game.host->render().drawList().commands())
                 n += std::holds_alternative<SpriteCommand>(c) ? 1 : 0;
             sprites += n;
+            if (i == 30)
+                recordBoxes(game.host->render().drawList());
         }
         cpu += cpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
@@ -277,39 +305,43 @@ BENCHMARK(BM_FloorIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 void BM_FloorPlay(benchmark::State& state) {
     Floor floor;
-    const int count = std::max(playSprites, 1);
-    // A field, then small pictures (fielders, runners, ball) at their drawn size, blended.
-    const PixelSize s = benchSize();
-    SDL_Texture* field = SDL_CreateTexture(floor.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, s.width, s.height / 2);
-    SDL_Texture* small = SDL_CreateTexture(floor.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, 64, 64);
-    SDL_SetTextureBlendMode(small, SDL_BLENDMODE_BLEND);
-    {
-        std::vector<Uint32> pixels(static_cast<std::size_t>(s.width) * (s.height / 2), 0xff2e7d32);
-        SDL_UpdateTexture(field, nullptr, pixels.data(), s.width * 4);
-        std::vector<Uint32> dot(64 * 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                dot[y * 64 + x] = (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0xff1b2a4a : 0;
-        SDL_UpdateTexture(small, nullptr, dot.data(), 64 * 4);
+    if (playBoxes.empty()) {
+        state.SkipWithError("BM_PlayFrame recorded no frame to draw the same of");
+        return;
+    }
+    // One blended picture per box, made once at the box's size.
+    std::vector<SDL_Texture*> textures;
+    for (const FloorBox& b : playBoxes) {
+        SDL_Texture* t = nullptr;
+        if (b.picture) {
+            t = SDL_CreateTexture(floor.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STATIC, b.rect.w, b.rect.h);
+            std::vector<Uint32> px(static_cast<std::size_t>(b.rect.w) * b.rect.h, 0xc01b2a4a);
+            SDL_UpdateTexture(t, nullptr, px.data(), b.rect.w * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        textures.push_back(t);
     }
     double cpu = 0, wall = 0;
-    int frames = 0, tick = 0;
+    int frames = 0;
     for (auto _ : state) {
         const double c0 = cpuSeconds();
         const auto w0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60; ++i, ++frames, ++tick) {
+        for (int i = 0; i < 60; ++i, ++frames) {
             const double start = engine::platform::monotonicSeconds();
             Floor::pollEvents();
             SDL_SetRenderDrawColor(floor.renderer, 14, 23, 41, 255);
             SDL_RenderClear(floor.renderer);
-            const SDL_Rect top{0, s.height / 4, s.width, s.height / 2};
-            SDL_RenderCopy(floor.renderer, field, nullptr, &top);
-            for (int k = 1; k < count; ++k) {
-                const SDL_Rect r{(k * 97 + tick * 3) % (s.width - 64),
-                                 s.height / 4 + (k * 61) % (s.height / 2 - 64), 64, 64};
-                SDL_RenderCopy(floor.renderer, small, nullptr, &r);
+            for (std::size_t k = 0; k < playBoxes.size(); ++k) {
+                SDL_Rect r = playBoxes[k].rect;
+                r.x += i % 2; // something moves every frame, as in a play
+                if (textures[k]) {
+                    SDL_RenderCopy(floor.renderer, textures[k], nullptr, &r);
+                } else {
+                    SDL_SetRenderDrawBlendMode(floor.renderer, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(floor.renderer, 46, 125, 50, 255);
+                    SDL_RenderFillRect(floor.renderer, &r);
+                }
             }
             SDL_RenderPresent(floor.renderer);
             Floor::pace(start);
@@ -317,10 +349,11 @@ void BM_FloorPlay(benchmark::State& state) {
         cpu += cpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     }
-    SDL_DestroyTexture(small);
-    SDL_DestroyTexture(field);
+    for (SDL_Texture* t : textures)
+        if (t)
+            SDL_DestroyTexture(t);
     reportCores(state, cpu, wall, frames);
-    state.counters["sprites"] = count;
+    state.counters["sprites"] = static_cast<double>(playBoxes.size());
 }
 BENCHMARK(BM_FloorPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 

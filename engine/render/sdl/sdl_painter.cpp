@@ -248,7 +248,15 @@ void SdlPainter::drawSprite(const SpriteCommand& c) {
         SDL_Rect source = toPixels(part);
         if (source.w <= 0 || source.h <= 0)
             return;
-        copy(renderer_, t->texture, source, toSdl(c.rect), c.rotation, pivot, c.flipX, c.flipY);
+        SDL_FRect dest = toSdl(c.rect);
+        if (c.rotation == 0 && std::fabs(dest.w - static_cast<float>(source.w)) <= 1 &&
+            std::fabs(dest.h - static_cast<float>(source.h)) <= 1) {
+            // A picture made at its drawn size goes on whole pixels at that size: a plain copy,
+            // not a filtered scale of it by a fraction of a pixel.
+            dest = {std::round(dest.x), std::round(dest.y), static_cast<float>(source.w),
+                    static_cast<float>(source.h)};
+        }
+        copy(renderer_, t->texture, source, dest, c.rotation, pivot, c.flipX, c.flipY);
         return;
     }
 

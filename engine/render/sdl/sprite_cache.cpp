@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/application.hpp"
 #include "engine/core/file_io.hpp"
@@ -30,8 +31,16 @@ SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
+void appendSize(std::string& key, int w, int h) {
+    char digits[32];
+    const int n = std::snprintf(digits, sizeof digits, "%dx%d", w, h);
+    key.append(digits, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
 std::string sizeKey(const std::string& path, int w, int h) {
-    return path + '\n' + std::to_string(w) + 'x' + std::to_string(h);
+    std::string key = path + '\n';
+    appendSize(key, w, h);
+    return key;
 }
 } // namespace
 
@@ -139,15 +148,22 @@ const SpriteCache::Texture* SpriteCache::get(const std::string& path, float pixe
 
 const SpriteCache::Texture* SpriteCache::keep(const std::string& path, float pixelWidth,
                                               float pixelHeight) {
-    Entry* e = entry(path, pixelWidth, pixelHeight);
+    Entry* e = entry(path, pixelWidth, pixelHeight, true); // made for the size it will be drawn at
     if (!e)
         return nullptr;
     e->kept = true;
     return &e->texture;
 }
 
-SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth,
-                                       float pixelHeight) {
+bool SpriteCache::hasTexture(const std::string& path, int w, int h) {
+    key_.assign(path);
+    key_ += '\n';
+    appendSize(key_, w, h);
+    return textures_.count(key_) != 0;
+}
+
+SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth, float pixelHeight,
+                                       bool exact) {
     Source& s = source(path);
     if (s.failed)
         return nullptr;
@@ -159,12 +175,31 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
         const float scale = std::max(pixelWidth / s.natural.x, pixelHeight / s.natural.y);
         if (!(scale > 0))
             return nullptr;
-        w = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.x * scale - 0.01f))), 1,
-                       kMaxRasterSize);
-        h = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.y * scale - 0.01f))), 1,
-                       kMaxRasterSize);
+        // At its drawn size once that size holds from one frame to the next (a picture at
+        // rest is copied, not scaled); while it changes, at a size step above it.
+        const int exactW =
+            std::clamp(static_cast<int>(std::lround(s.natural.x * scale)), 1, kMaxRasterSize);
+        const int exactH =
+            std::clamp(static_cast<int>(std::lround(s.natural.y * scale)), 1, kMaxRasterSize);
+        const bool steady = exact || (s.askedWidth == exactW && s.askedHeight == exactH &&
+                                      frame_ - s.askedFrame <= 1);
+        s.askedWidth = exactW;
+        s.askedHeight = exactH;
+        s.askedFrame = frame_;
+        w = exactW;
+        h = exactH;
+        if (!steady && !hasTexture(path, w, h)) {
+            w = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.x * scale - 0.01f))), 1,
+                           kMaxRasterSize);
+            h = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.y * scale - 0.01f))), 1,
+                           kMaxRasterSize);
+        }
     }
-    const std::string key = sizeKey(path, w, h);
+    // Built in a string kept from call to call: a picture drawn before costs no allocation.
+    std::string& key = key_;
+    key.assign(path);
+    key += '\n';
+    appendSize(key, w, h);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;

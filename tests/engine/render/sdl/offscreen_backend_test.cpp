@@ -209,31 +209,35 @@ TEST_F(OffscreenTest, ReportsNaturalSpriteSizes) {
     EXPECT_EQ(*size, (Vec2{20, 10}));
 }
 
+// A picture is rasterised at its drawn size once that size holds (drawn twice at it), and at a
+// size step above it while its size changes; steady frames rasterise and render nothing again.
 TEST_F(OffscreenTest, SteadyFramesRasteriseNothingAgain) {
     list.add(sprite("red_square.svg", {0, 0, 41, 41}));
-    list.add(sprite("red_square.svg", {50, 0, 41, 41})); // same size: same texture
+    list.add(sprite("red_square.svg", {50, 0, 41, 41})); // the same size again: its own raster
     TextStyle style;
     style.fontSize = 20;
     list.text("Steady text", {0, 50, 200, 50}, style, {0, 0, 0, 1});
     frame();
     const auto rasters = backend.sprites().rasterisations();
     const auto renders = backend.texts().renders();
-    EXPECT_EQ(backend.sprites().textureCount(), 1u);
+    EXPECT_EQ(backend.sprites().textureCount(), 2u) << "the 44-pixel step and the 41 itself";
     EXPECT_GT(renders, 0u);
     for (int i = 0; i < 5; ++i)
         frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters);
     EXPECT_EQ(backend.texts().renders(), renders);
 
-    // 41 and 43 pixels share the 44-pixel raster; twice as large is a new one.
+    // Growing to 43: the first frame draws from the 44-pixel step, the next makes the 43.
     list.clear();
     list.add(sprite("red_square.svg", {0, 0, 43, 43}));
     frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters);
-    list.add(sprite("red_square.svg", {0, 0, 80, 80}));
     frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters + 1);
-    EXPECT_EQ(backend.sprites().textureCount(), 2u);
+    frame();
+    EXPECT_EQ(backend.sprites().rasterisations(), rasters + 1);
+    EXPECT_TRUE(near(backend.pixel(42, 42), {255, 0, 0, 255})) << "drawn to its last pixel";
+    EXPECT_FALSE(near(backend.pixel(43, 43), {255, 0, 0, 255})) << "and not beyond";
 }
 
 TEST_F(OffscreenTest, UnusedTexturesAreDroppedAfterAWhile) {
