@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/application.hpp"
 #include "engine/core/file_io.hpp"
@@ -20,6 +23,51 @@ bool hasSvgExtension(const std::string& path) {
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".svg";
+}
+
+// A plain number of pixels given to an attribute of the svg element ("512" or "512px"), as
+// SDL_image's parser reads it; none for any other unit, a percentage, or no such attribute.
+std::optional<float> pixelAttribute(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
+        const bool wholeName = at > 0 &&
+                               std::isspace(static_cast<unsigned char>(tag[at - 1])) != 0 &&
+                               at + name.size() + 1 < tag.size() && tag[at + name.size()] == '=';
+        if (!wholeName)
+            continue;
+        const char quote = tag[at + name.size() + 1];
+        if (quote != '"' && quote != '\'')
+            return std::nullopt;
+        const std::size_t begin = at + name.size() + 2;
+        const std::size_t end = tag.find(quote, begin);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string value(tag.substr(begin, end - begin));
+        char* rest = nullptr;
+        const float v = std::strtof(value.c_str(), &rest);
+        const std::string_view unit(rest);
+        if (rest == value.c_str() || !(v > 0) || (!unit.empty() && unit != "px"))
+            return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
+// The size an SVG declares on its svg element, in whole pixels as SDL_image gives it, so that
+// learning it does not cost a rasterisation at that size; none when it does not say plainly.
+std::optional<Vec2> declaredSvgSize(const std::string& bytes) {
+    const std::size_t open = bytes.find("<svg");
+    if (open == std::string::npos)
+        return std::nullopt;
+    const std::size_t close = bytes.find('>', open);
+    if (close == std::string::npos)
+        return std::nullopt;
+    const std::string_view tag(bytes.data() + open, close - open);
+    const auto w = pixelAttribute(tag, "width");
+    const auto h = pixelAttribute(tag, "height");
+    if (!w || !h || *w < 1 || *h < 1)
+        return std::nullopt;
+    return Vec2{std::floor(*w), std::floor(*h)};
 }
 
 SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -87,6 +135,14 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
     }
     s.svg = hasSvgExtension(path);
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    if (rw && s.svg && IMG_isSVG(rw)) {
+        if (const std::optional<Vec2> declared = declaredSvgSize(s.bytes)) {
+            // SVGs are rasterised at the size they are drawn: only the size was wanted.
+            SDL_RWclose(rw);
+            s.natural = *declared;
+            return true;
+        }
+    }
     SDL_Surface* surface = nullptr;
     // SDL_image 2.6 leaks the parse of an SVG it then finds has no size; text that is no SVG
     // at all is turned away before it gets that far.

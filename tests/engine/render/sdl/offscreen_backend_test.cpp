@@ -209,6 +209,32 @@ TEST_F(OffscreenTest, ReportsNaturalSpriteSizes) {
     EXPECT_EQ(*size, (Vec2{20, 10}));
 }
 
+// The size an SVG declares in pixels is read from its svg element without rasterising it at
+// that size; one given in other units, or only by a view box, is what SDL_image makes of it.
+TEST_F(OffscreenTest, AnSvgsNaturalSizeCostsNoRasterisationWhenItSaysItPlainly) {
+    const struct {
+        const char* attributes;
+        Vec2 natural;
+        std::uint64_t rasterisations;
+    } cases[] = {
+        {R"(width="64" height="32")", {64, 32}, 0},
+        {R"(height='32.7px' stroke-width="9" width='64.9px')", {64, 32}, 0},
+        {R"(width="1in" height="0.5in")", {96, 48}, 1},
+        {R"(viewBox="0 0 40 20")", {40, 20}, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto file = tempFile("declared" + std::to_string(n++) + ".svg");
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << c.attributes
+                            << "><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>";
+        const auto before = backend.sprites().rasterisations();
+        const auto size = backend.spriteSize(file.string());
+        ASSERT_TRUE(size) << c.attributes;
+        EXPECT_EQ(*size, c.natural) << c.attributes;
+        EXPECT_EQ(backend.sprites().rasterisations() - before, c.rasterisations) << c.attributes;
+    }
+}
+
 // A picture is rasterised at its drawn size once that size holds (drawn twice at it), and at a
 // size step above it while its size changes; steady frames rasterise and render nothing again.
 TEST_F(OffscreenTest, SteadyFramesRasteriseNothingAgain) {
