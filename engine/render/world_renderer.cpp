@@ -41,18 +41,14 @@ void WorldRenderer::drawTree(const Camera& camera, const Object& root, DrawList&
 }
 
 void WorldRenderer::contribute(DrawList& list) {
-    const std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = cameras_;
+    Camera::allCameras(cameras);
     if (cameras.empty())
         return;
 
-    struct Item {
-        const SpriteRenderer* sprite;
-        int order;
-        float z;
-        std::uint64_t sequence;
-    };
-    std::vector<Item> items;
-    for (const SpriteRenderer* s : SpriteRenderer::allRenderers())
+    std::vector<Item>& items = items_;
+    items.clear();
+    for (const SpriteRenderer* s : SpriteRenderer::enabledRenderers())
         items.push_back({s, s->sortingOrder, s->transform().position().z, s->enableSequence()});
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order)

@@ -127,6 +127,8 @@ public:
 
     /// Every enabled root canvas, in drawing order (lowest first).
     static std::vector<Canvas*> rootCanvases();
+    /// The same into out (its memory kept from call to call).
+    static void rootCanvases(std::vector<Canvas*>& out);
 
     // -- DrawContributor
     void contribute(DrawList& list) override;
