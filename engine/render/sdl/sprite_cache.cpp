@@ -70,6 +70,31 @@ std::optional<Vec2> declaredSvgSize(const std::string& bytes) {
     return Vec2{std::floor(*w), std::floor(*h)};
 }
 
+// Whether every pixel of the picture is fully opaque (what it is drawn over cannot show).
+bool fullyOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(f->format))
+        return true;
+    if (f->BytesPerPixel != 4)
+        return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (texture) {
@@ -168,6 +193,7 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
         return true;
     }
     SDL_Texture* texture = toTexture(renderer_, surface);
+    const bool opaque = texture && fullyOpaque(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::warning("sprite: cannot make a texture of " + file + ": " + SDL_GetError() +
@@ -175,14 +201,15 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
         return false;
     }
     // PNGs and friends keep their decoded picture, not their bytes.
-    store(sizeKey(path, 0, 0), texture);
+    store(sizeKey(path, 0, 0), texture, opaque);
     s.bytes.clear();
     return true;
 }
 
-SpriteCache::Entry* SpriteCache::store(const std::string& key, SDL_Texture* texture) {
+SpriteCache::Entry* SpriteCache::store(const std::string& key, SDL_Texture* texture, bool opaque) {
     Entry entry;
     entry.texture.texture = texture;
+    entry.texture.opaque = opaque;
     SDL_QueryTexture(texture, nullptr, nullptr, &entry.texture.width, &entry.texture.height);
     entry.lastUsed = frame_;
     auto [it, inserted] = textures_.insert_or_assign(key, entry);
@@ -238,7 +265,7 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
         const int exactH =
             std::clamp(static_cast<int>(std::lround(s.natural.y * scale)), 1, kMaxRasterSize);
         const bool steady = exact || (s.askedWidth == exactW && s.askedHeight == exactH &&
-                                      frame_ - s.askedFrame <= 1);
+                                      frame_ - s.askedFrame == 1);
         s.askedWidth = exactW;
         s.askedHeight = exactH;
         s.askedFrame = frame_;
@@ -275,6 +302,7 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
     if (rw)
         SDL_RWclose(rw);
     SDL_Texture* texture = surface ? toTexture(renderer_, surface) : nullptr;
+    const bool opaque = texture && fullyOpaque(surface);
     if (surface)
         SDL_FreeSurface(surface);
     if (!texture) {
@@ -284,7 +312,7 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
         return nullptr;
     }
     ++rasterisations_;
-    return store(key, texture);
+    return store(key, texture, opaque);
 }
 
 void SpriteCache::endFrame() {

@@ -27,6 +27,8 @@ public:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        /// Every pixel fully opaque: drawn whole and untinted, it hides what is under it.
+        bool opaque = false;
     };
 
     explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -65,7 +67,7 @@ private:
         std::string bytes;
         Vec2 natural;
         // The drawn size last asked for, and in which frame: a size asked for in two frames
-        // running is rasterised exactly.
+        // running (however often within each) is rasterised exactly.
         int askedWidth = 0, askedHeight = 0;
         std::uint64_t askedFrame = 0;
     };
@@ -79,7 +81,7 @@ private:
     bool hasTexture(const std::string& path, int w, int h);
     Source& source(const std::string& path);
     bool loadSource(const std::string& path, Source& source);
-    Entry* store(const std::string& key, SDL_Texture* texture);
+    Entry* store(const std::string& key, SDL_Texture* texture, bool opaque);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Source> sources_;
