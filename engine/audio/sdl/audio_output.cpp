@@ -1,7 +1,8 @@
 #include "engine/audio/sdl/audio_output.hpp"
 
+#include <SDL.h>
+
 #include <string>
-#include <system_error>
 
 #include "engine/audio/null_audio_device.hpp"
 #include "engine/audio/sdl/sdl_audio_device.hpp"
@@ -17,16 +18,12 @@ AudioOutput::AudioOutput(Runtime& runtime, Device wanted, int sampleRate, Openin
     }
 #ifndef __EMSCRIPTEN__
     if (opening == Opening::InBackground) {
-        try {
-            opener_ = std::thread([this] {
-                openedDevice_ = SdlAudioDevice::open(engine_, openError_);
-                opened_.store(true, std::memory_order_release);
-            });
+        opener_ = SDL_CreateThread(&AudioOutput::openInBackground, "audio open", this);
+        if (opener_) {
             runtime_.addSystem(FramePhase::Input, this);
             return;
-        } catch (const std::system_error&) {
-            // No thread to spare: open it here.
         }
+        // No thread to spare: open it here.
     }
 #else
     (void)opening;
@@ -39,19 +36,28 @@ AudioOutput::AudioOutput(Runtime& runtime, Device wanted, int sampleRate, Openin
 
 // The devices go before the engine they mix (members are destroyed in reverse order).
 AudioOutput::~AudioOutput() {
-    if (opener_.joinable()) {
-        opener_.join();
+    if (opener_) {
+        SDL_WaitThread(opener_, nullptr);
+        opener_ = nullptr;
         runtime_.removeSystem(this);
     }
 }
 
+int AudioOutput::openInBackground(void* output) {
+    auto* self = static_cast<AudioOutput*>(output);
+    self->openedDevice_ = SdlAudioDevice::open(self->engine_, self->openError_);
+    self->opened_.store(true, std::memory_order_release);
+    return 0;
+}
+
 void AudioOutput::runPhase(FramePhase) {
-    if (opener_.joinable() && opened_.load(std::memory_order_acquire))
+    if (opener_ && opened_.load(std::memory_order_acquire))
         finishOpening();
 }
 
 void AudioOutput::finishOpening() {
-    opener_.join();
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
     runtime_.removeSystem(this);
     sdlDevice_ = std::move(openedDevice_);
     if (!sdlDevice_)
@@ -64,7 +70,7 @@ void AudioOutput::useNullDevice(const std::string& reason) {
 }
 
 void AudioOutput::leaveForExit() {
-    if (opener_.joinable())
+    if (opener_)
         finishOpening();
     if (sdlDevice_)
         sdlDevice_->leaveForExit();

@@ -14,10 +14,11 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/audio/audio_engine.hpp"
 #include "engine/core/runtime.hpp"
+
+struct SDL_Thread;
 
 namespace engine {
 
@@ -42,7 +43,7 @@ public:
     /// True when sound goes to the null device.
     bool silent() const { return nullDevice_ != nullptr; }
     /// True while the SDL device is being opened in the background.
-    bool opening() const { return opener_.joinable(); }
+    bool opening() const { return opener_ != nullptr; }
     /// The null device, or nullptr when an SDL device plays (or is still opening).
     NullAudioDevice* nullDevice() const { return nullDevice_.get(); }
 
@@ -56,13 +57,15 @@ private:
     void runPhase(FramePhase phase) override;
     void finishOpening();
     void useNullDevice(const std::string& reason);
+    static int openInBackground(void* output);
 
     Runtime& runtime_;
     AudioEngine engine_;
     std::unique_ptr<SdlAudioDevice> sdlDevice_;
     std::unique_ptr<NullAudioDevice> nullDevice_;
-    // The background opening: the thread, its result and its reason, read once it is done.
-    std::thread opener_;
+    // The background opening: the thread (an SDL one, so that what SDL keeps per thread goes
+    // with it), its result and its reason, read once it is done.
+    SDL_Thread* opener_ = nullptr;
     std::atomic<bool> opened_{false};
     std::unique_ptr<SdlAudioDevice> openedDevice_;
     std::string openError_;
