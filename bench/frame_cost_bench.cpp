@@ -42,6 +42,7 @@
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/register_game_types.hpp"
 #include "game/ui/view_controller.hpp"
+#include "main_menu_shown.hpp"
 
 // Every allocation of the process is counted, so a frame's share can be read.
 namespace {
@@ -152,18 +153,40 @@ struct Game {
         std::filesystem::remove_all(folder);
         Log::setEcho(true);
     }
-    static bool onMenu() {
-        if (!ViewController::Instance)
-            return false;
-        const auto& view = ViewController::Instance->CurrentView();
-        return view && ViewController::Instance->GetScreen<Games::UI::Screen>(
-                           ScreenName::MainMenuScreen) == &view.get();
+    static bool onMenu() { return bench::mainMenuShown(); }
+};
+
+// CPU and wall time over the measured stretches, and the frames run in them.
+struct Usage {
+    double cpu = 0, wall = 0;
+    int frames = 0;
+
+    /// Runs stretch (which answers the frames it ran) and adds what it cost.
+    template <class Stretch> void measure(Stretch&& stretch) {
+        const double c0 = cpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        frames += stretch();
+        cpu += cpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    }
+    /// cores: CPU seconds per second; fps: frames per second.
+    void report(benchmark::State& state) const {
+        state.counters["cores"] = wall > 0 ? cpu / wall : 0;
+        state.counters["fps"] = wall > 0 ? frames / wall : 0;
     }
 };
 
-void reportCores(benchmark::State& state, double cpu, double wall, int frames) {
-    state.counters["cores"] = wall > 0 ? cpu / wall : 0;
-    state.counters["fps"] = wall > 0 ? frames / wall : 0;
+// A floor's second: 60 frames of draw(frame index), paced as the game's loop paces them.
+template <class Draw> int floorSecond(Draw&& draw) {
+    for (int i = 0; i < 60; ++i) {
+        const double start = engine::platform::monotonicSeconds();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        draw(i);
+        engine::platform::sleepSeconds(1.0 / 60 - (engine::platform::monotonicSeconds() - start));
+    }
+    return 60;
 }
 
 void BM_IdleMenu(benchmark::State& state) {
@@ -172,20 +195,14 @@ void BM_IdleMenu(benchmark::State& state) {
         state.SkipWithError("the main menu did not open");
         return;
     }
-    double cpu = 0, wall = 0;
-    int frames = 0;
+    Usage usage;
     const std::int64_t drawn = game.host->render().framesDrawn();
     const std::uint64_t a0 = allocations.load();
-    for (auto _ : state) {
-        const double c0 = cpuSeconds();
-        const auto w0 = std::chrono::steady_clock::now();
-        frames += game.host->run(60);
-        cpu += cpuSeconds() - c0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    }
-    reportCores(state, cpu, wall, frames);
+    for (auto _ : state)
+        usage.measure([&] { return game.host->run(60); });
+    usage.report(state);
     state.counters["allocs_per_frame"] =
-        frames > 0 ? static_cast<double>(allocations.load() - a0) / frames : 0;
+        usage.frames > 0 ? static_cast<double>(allocations.load() - a0) / usage.frames : 0;
     state.counters["drawn"] = static_cast<double>(game.host->render().framesDrawn() - drawn);
 }
 BENCHMARK(BM_IdleMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
@@ -207,30 +224,28 @@ void BM_PlayFrame(benchmark::State& state) {
     };
     replay();
     game.host->run(30); // pictures of the scene made, caches warm
-    double cpu = 0, wall = 0;
-    int frames = 0;
+    Usage usage;
     std::uint64_t allocs = 0;
     std::size_t sprites = 0;
     for (auto _ : state) {
-        const double c0 = cpuSeconds();
-        const auto w0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60; ++i) {
-            if (ended)
-                replay();
-            const std::uint64_t a0 = allocations.load();
-            frames += game.host->run(1);
-            allocs += allocations.load() - a0;
-            std::size_t n = 0;
-            for (const DrawCommand& c : game.host->render().drawList().commands())
-                n += std::holds_alternative<SpriteCommand>(c) ? 1 : 0;
-            sprites += n;
-            if (i == 30)
-                recordBoxes(game.host->render().drawList());
-        }
-        cpu += cpuSeconds() - c0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        usage.measure([&] {
+            int frames = 0;
+            for (int i = 0; i < 60; ++i) {
+                if (ended)
+                    replay();
+                const std::uint64_t a0 = allocations.load();
+                frames += game.host->run(1);
+                allocs += allocations.load() - a0;
+                for (const DrawCommand& c : game.host->render().drawList().commands())
+                    sprites += std::holds_alternative<SpriteCommand>(c) ? 1 : 0;
+                if (i == 30)
+                    recordBoxes(game.host->render().drawList());
+            }
+            return frames;
+        });
     }
-    reportCores(state, cpu, wall, frames);
+    usage.report(state);
+    const int frames = usage.frames;
     playSprites = frames > 0 ? static_cast<int>(sprites / static_cast<std::size_t>(frames)) : 0;
     state.counters["sprites"] = playSprites;
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / frames : 0;
@@ -271,14 +286,6 @@ struct Floor {
         if (surface)
             SDL_FreeSurface(surface);
     }
-    static void pace(double start) {
-        engine::platform::sleepSeconds(1.0 / 60 - (engine::platform::monotonicSeconds() - start));
-    }
-    static void pollEvents() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-    }
 };
 
 void BM_FloorIdle(benchmark::State& state) {
@@ -286,20 +293,10 @@ void BM_FloorIdle(benchmark::State& state) {
     SDL_SetRenderDrawColor(floor.renderer, 14, 23, 41, 255);
     SDL_RenderClear(floor.renderer);
     SDL_RenderPresent(floor.renderer);
-    double cpu = 0, wall = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        const double c0 = cpuSeconds();
-        const auto w0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60; ++i, ++frames) {
-            const double start = engine::platform::monotonicSeconds();
-            Floor::pollEvents();
-            Floor::pace(start);
-        }
-        cpu += cpuSeconds() - c0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    }
-    reportCores(state, cpu, wall, frames);
+    Usage usage;
+    for (auto _ : state)
+        usage.measure([] { return floorSecond([](int) {}); });
+    usage.report(state);
 }
 BENCHMARK(BM_FloorIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
@@ -322,37 +319,31 @@ void BM_FloorPlay(benchmark::State& state) {
         }
         textures.push_back(t);
     }
-    double cpu = 0, wall = 0;
-    int frames = 0;
+    Usage usage;
     for (auto _ : state) {
-        const double c0 = cpuSeconds();
-        const auto w0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60; ++i, ++frames) {
-            const double start = engine::platform::monotonicSeconds();
-            Floor::pollEvents();
-            SDL_SetRenderDrawColor(floor.renderer, 14, 23, 41, 255);
-            SDL_RenderClear(floor.renderer);
-            for (std::size_t k = 0; k < playBoxes.size(); ++k) {
-                SDL_Rect r = playBoxes[k].rect;
-                r.x += i % 2; // something moves every frame, as in a play
-                if (textures[k]) {
-                    SDL_RenderCopy(floor.renderer, textures[k], nullptr, &r);
-                } else {
-                    SDL_SetRenderDrawBlendMode(floor.renderer, SDL_BLENDMODE_BLEND);
-                    SDL_SetRenderDrawColor(floor.renderer, 46, 125, 50, 255);
-                    SDL_RenderFillRect(floor.renderer, &r);
+        usage.measure([&] {
+            return floorSecond([&](int i) {
+                SDL_SetRenderDrawColor(floor.renderer, 14, 23, 41, 255);
+                SDL_RenderClear(floor.renderer);
+                for (std::size_t k = 0; k < playBoxes.size(); ++k) {
+                    SDL_Rect r = playBoxes[k].rect;
+                    r.x += i % 2; // something moves every frame, as in a play
+                    if (textures[k]) {
+                        SDL_RenderCopy(floor.renderer, textures[k], nullptr, &r);
+                    } else {
+                        SDL_SetRenderDrawBlendMode(floor.renderer, SDL_BLENDMODE_BLEND);
+                        SDL_SetRenderDrawColor(floor.renderer, 46, 125, 50, 255);
+                        SDL_RenderFillRect(floor.renderer, &r);
+                    }
                 }
-            }
-            SDL_RenderPresent(floor.renderer);
-            Floor::pace(start);
-        }
-        cpu += cpuSeconds() - c0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+                SDL_RenderPresent(floor.renderer);
+            });
+        });
     }
     for (SDL_Texture* t : textures)
         if (t)
             SDL_DestroyTexture(t);
-    reportCores(state, cpu, wall, frames);
+    usage.report(state);
     state.counters["sprites"] = static_cast<double>(playBoxes.size());
 }
 BENCHMARK(BM_FloorPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);

@@ -23,6 +23,7 @@
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/register_game_types.hpp"
 #include "game/ui/view_controller.hpp"
+#include "main_menu_shown.hpp"
 
 namespace {
 using namespace engine;
@@ -86,13 +87,7 @@ struct Game {
         std::filesystem::remove_all(folder);
         Log::setEcho(true);
     }
-    static bool onMenu() {
-        if (!ViewController::Instance)
-            return false;
-        const auto& view = ViewController::Instance->CurrentView();
-        return view && ViewController::Instance->GetScreen<Games::UI::Screen>(
-                           ScreenName::MainMenuScreen) == &view.get();
-    }
+    static bool onMenu() { return bench::mainMenuShown(); }
 };
 
 // Frames while the first question's introduction plays; replayed (outside the timing) when
