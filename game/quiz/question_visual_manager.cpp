@@ -18,6 +18,12 @@ std::int32_t QuestionVisualManager::TotalQuestions() const {
     return questionsData->maxQuestionsPerCategory;
 }
 
+std::string QuestionVisualManager::CategoryRefusal(QuizCategoryType quizCategoryType) const {
+    if (!questionsData)
+        return "the question bank could not be loaded";
+    return questionsData->CategoryRefusal(quizCategoryType);
+}
+
 void QuestionVisualManager::SetCategoryData(QuizCategoryType quizCategoryType) {
     isQuizRunning = true;
     currentCategoryType = quizCategoryType;
@@ -26,10 +32,20 @@ void QuestionVisualManager::SetCategoryData(QuizCategoryType quizCategoryType) {
     correctAnswerCount = 0;
     wrongAnswers.clear();
     questionsData->ReleaseQuestionScenes(currentQuizQuestions);
-    currentQuizQuestions = questionsData->GetRandomQuestionsFromCurrentCategory(quizCategoryType);
     // Only the drawn questions' scenes are made, now, so the bank costs no more than a quiz.
-    for (Data::QuestionData* question : currentQuizQuestions)
-        questionsData->GenerateQuestionScene(*question);
+    // A question whose scene turns out unfit is left out of the draw, and the quiz drawn
+    // again without it (until it is whole, or the category has too few questions left and
+    // the draw refuses it).
+    for (;;) {
+        currentQuizQuestions =
+            questionsData->GetRandomQuestionsFromCurrentCategory(quizCategoryType);
+        bool whole = true;
+        for (Data::QuestionData* question : currentQuizQuestions)
+            whole = questionsData->GenerateQuestionScene(*question) && whole;
+        if (whole)
+            break;
+        questionsData->ReleaseQuestionScenes(currentQuizQuestions);
+    }
 }
 
 bool QuestionVisualManager::ShowNextQuestion(Action onQuestionVisualComplete) {
