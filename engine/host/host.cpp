@@ -96,7 +96,9 @@ int Host::run(int maxFrames, const std::function<bool()>& keepGoing) {
         const double start = platform::monotonicSeconds();
         frame();
         ++count;
-        if (options_.realClock)
+        // The pace is kept between frames: the last one is not waited after.
+        const bool another = !Application::quitRequested() && (maxFrames <= 0 || count < maxFrames);
+        if (options_.realClock && another)
             platform::sleepSeconds(budget - (platform::monotonicSeconds() - start));
     }
     return count;
