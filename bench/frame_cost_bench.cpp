@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "app/startup.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -84,7 +85,7 @@ PixelSize benchSize() {
 }
 
 bool windowed() {
-    static const bool yes = engine::platform::displayAvailable();
+    static const bool yes = engine::displayAvailable();
     return yes;
 }
 
@@ -179,12 +180,12 @@ struct Usage {
 // A floor's second: 60 frames of draw(frame index), paced as the game's loop paces them.
 template <class Draw> int floorSecond(Draw&& draw) {
     for (int i = 0; i < 60; ++i) {
-        const double start = engine::platform::monotonicSeconds();
+        const double start = engine::monotonicSeconds();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
         draw(i);
-        engine::platform::sleepSeconds(1.0 / 60 - (engine::platform::monotonicSeconds() - start));
+        engine::sleepSeconds(1.0 / 60 - (engine::monotonicSeconds() - start));
     }
     return 60;
 }

@@ -14,6 +14,7 @@
 
 #include "app/options.hpp"
 #include "app/program.hpp"
+#include "app/startup.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"

@@ -93,13 +93,13 @@ int Host::run(int maxFrames, const std::function<bool()>& keepGoing) {
     while (!Application::quitRequested() && (maxFrames <= 0 || count < maxFrames)) {
         if (keepGoing && !keepGoing())
             break;
-        const double start = platform::monotonicSeconds();
+        const double start = monotonicSeconds();
         frame();
         ++count;
         // The pace is kept between frames: the last one is not waited after.
         const bool another = !Application::quitRequested() && (maxFrames <= 0 || count < maxFrames);
         if (options_.realClock && another)
-            platform::sleepSeconds(budget - (platform::monotonicSeconds() - start));
+            sleepSeconds(budget - (monotonicSeconds() - start));
     }
     return count;
 }

@@ -77,13 +77,6 @@ TextMeshLayer& layer() {
     return instance;
 }
 
-Vec2 anchorFactors(TextMeshAnchor anchor) {
-    const int i = static_cast<int>(anchor);
-    const int column = (i >= 0 && i < 9) ? i % 3 : 0;
-    const int row = (i >= 0 && i < 9) ? i / 3 : 0;
-    return {column * 0.5f, row * 0.5f};
-}
-
 HorizontalAlign alignOf(TextMeshAlignment a) {
     switch (a) {
     case TextMeshAlignment::Center:
@@ -121,7 +114,7 @@ std::optional<TextCommand> TextMesh::commandFor(const Camera& camera) const {
     c.style.lineSpacing = lineSpacing;
     const Vec2 measured = TextMeasure::layouter().layout(text, c.style, {0, 0}).size;
     const Vec2 at = camera.worldToWindowPoint(transform().position());
-    const Vec2 f = anchorFactors(anchor);
+    const Vec2 f = alignmentFactors(anchor);
     c.box = {at.x - measured.x * f.x, at.y - measured.y * f.y, measured.x, measured.y};
     c.color = color;
     c.rotation = transform().worldRotationZ() - camera.transform().worldRotationZ();

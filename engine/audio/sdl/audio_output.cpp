@@ -65,7 +65,7 @@ void AudioOutput::finishOpening() {
 }
 
 void AudioOutput::useNullDevice(const std::string& reason) {
-    Log::info("audio: no output device (" + reason + "); running silent");
+    Log::warning("audio: no output device (" + reason + "); running silent");
     nullDevice_ = std::make_unique<NullAudioDevice>(engine_, runtime_);
 }
 

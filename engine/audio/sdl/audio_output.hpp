@@ -1,6 +1,6 @@
 #pragma once
 // The program's sound: one audio engine (current while the output lives) and where its output
-// goes. The window front-end asks for the SDL device; when no device opens it logs one line,
+// goes. The window front-end asks for the SDL device; when no device opens it warns in one line
 // "audio: no output device (<reason>); running silent", and runs the null device instead,
 // which mixes in step with the frame clock so sounds still start, loop and end on time.
 // Tests and --headless ask for the null device directly.
@@ -50,7 +50,7 @@ public:
     /// The end of the program: the SDL device stops calling the engine at once and is left
     /// for the process's end to close, so quitting does not wait out SDL's drain of its last
     /// buffers (two buffers' time, and a wait for the one playing). Nothing is heard after
-    /// this. platform::shutdown() then leaves SDL's audio to the process's end too.
+    /// this. shutdownPlatform() then leaves SDL's audio to the process's end too.
     void leaveForExit();
 
 private:

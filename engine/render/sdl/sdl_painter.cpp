@@ -7,7 +7,7 @@
 #include "engine/render/sdl/ttf_fonts.hpp"
 #include "engine/render/text_layout.hpp"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
@@ -476,4 +476,4 @@ void SdlPainter::drawText(const TextCommand& c) {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

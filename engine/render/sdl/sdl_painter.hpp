@@ -23,11 +23,8 @@
 struct SDL_Renderer;
 
 namespace engine {
+
 class TextLayouter;
-}
-
-namespace engine::sdl {
-
 class TtfFonts;
 
 class SdlPainter {
@@ -78,4 +75,4 @@ private:
     bool software_ = false;
 };
 
-} // namespace engine::sdl
+} // namespace engine

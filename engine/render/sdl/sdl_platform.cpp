@@ -95,13 +95,13 @@ Vec2 SdlPlatform::touchPixels(float x, float y) const {
 
 void SdlPlatform::releaseAll() {
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-        Input::keyUp(static_cast<Key>(k));
+        runtime_->input().keyUp(static_cast<Key>(k));
     if (mouseDown_) {
         mouseDown_ = false;
-        Input::pointer({PointerEvent::Type::Up, mousePosition_, 0});
+        runtime_->input().pointer({PointerEvent::Type::Up, mousePosition_, 0});
     }
     for (const auto& [id, position] : fingerPositions_)
-        Input::pointer({PointerEvent::Type::Up, position, id});
+        runtime_->input().pointer({PointerEvent::Type::Up, position, id});
     fingers_.clear();
     fingerPositions_.clear();
 }
@@ -156,23 +156,23 @@ void SdlPlatform::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (event.key.repeat == 0)
             if (auto key = mapKey(event.key.keysym))
-                Input::keyDown(*key);
+                runtime_->input().keyDown(*key);
         break;
     case SDL_KEYUP:
         if (auto key = mapKey(event.key.keysym))
-            Input::keyUp(*key);
+            runtime_->input().keyUp(*key);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mouseDown_ = true;
             mousePosition_ = mousePixels(event.button.windowID, event.button.x, event.button.y);
-            Input::pointer({PointerEvent::Type::Down, mousePosition_, 0});
+            runtime_->input().pointer({PointerEvent::Type::Down, mousePosition_, 0});
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
             mousePosition_ = mousePixels(event.motion.windowID, event.motion.x, event.motion.y);
-            Input::pointer({PointerEvent::Type::Move, mousePosition_, 0});
+            runtime_->input().pointer({PointerEvent::Type::Move, mousePosition_, 0});
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -180,9 +180,31 @@ void SdlPlatform::handle(const SDL_Event& event) {
             mouseDown_) {
             mouseDown_ = false;
             mousePosition_ = mousePixels(event.button.windowID, event.button.x, event.button.y);
-            Input::pointer({PointerEvent::Type::Up, mousePosition_, 0});
+            runtime_->input().pointer({PointerEvent::Type::Up, mousePosition_, 0});
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // Over the pointer wherever it is, pressed or not; a trackpad's fractions when SDL has
+        // them. "Natural" scrolling comes flipped: undone, so y above 0 always shows what is
+        // above.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        const Vec2 at = mousePixels(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY);
+#else
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const Vec2 at = mousePixels(event.wheel.windowID, x, y);
+#endif
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        Vec2 turn{event.wheel.preciseX, event.wheel.preciseY};
+#else
+        Vec2 turn{static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)};
+#endif
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            turn = {-turn.x, -turn.y};
+        if (event.wheel.which != SDL_TOUCH_MOUSEID && (turn.x != 0 || turn.y != 0))
+            runtime_->input().pointer({PointerEvent::Type::Wheel, at, 0, turn});
+        break;
+    }
     case SDL_FINGERDOWN: {
         // The lowest id no finger holds.
         int id = 1;
@@ -191,7 +213,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         fingers_[event.tfinger.fingerId] = id;
         const Vec2 p = touchPixels(event.tfinger.x, event.tfinger.y);
         fingerPositions_[id] = p;
-        Input::pointer({PointerEvent::Type::Down, p, id});
+        runtime_->input().pointer({PointerEvent::Type::Down, p, id});
         break;
     }
     case SDL_FINGERMOTION: {
@@ -200,7 +222,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
             break;
         const Vec2 p = touchPixels(event.tfinger.x, event.tfinger.y);
         fingerPositions_[it->second] = p;
-        Input::pointer({PointerEvent::Type::Move, p, it->second});
+        runtime_->input().pointer({PointerEvent::Type::Move, p, it->second});
         break;
     }
     case SDL_FINGERUP: {
@@ -208,7 +230,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         if (it == fingers_.end())
             break;
         const Vec2 p = touchPixels(event.tfinger.x, event.tfinger.y);
-        Input::pointer({PointerEvent::Type::Up, p, it->second});
+        runtime_->input().pointer({PointerEvent::Type::Up, p, it->second});
         fingerPositions_.erase(it->second);
         fingers_.erase(it);
         break;

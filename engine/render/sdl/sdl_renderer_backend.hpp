@@ -27,11 +27,11 @@ public:
     std::optional<Vec2> spriteSize(const std::string& path) override;
 
     SDL_Renderer* renderer() const { return renderer_; }
-    sdl::SpriteCache& sprites() { return painter_->sprites(); }
-    sdl::TextTextures& texts() { return painter_->texts(); }
+    SpriteCache& sprites() { return painter_->sprites(); }
+    TextTextures& texts() { return painter_->texts(); }
     /// Commands left out because later opaque ones hid them (SdlPainter::hiddenCommands).
     std::uint64_t hiddenCommands() const { return painter_->hiddenCommands(); }
-    sdl::TtfFonts& fonts() { return fonts_; }
+    TtfFonts& fonts() { return fonts_; }
 
 protected:
     SdlRendererBackend();
@@ -43,10 +43,10 @@ protected:
     void finishFrame();
 
 private:
-    sdl::TtfFonts fonts_;
+    TtfFonts fonts_;
     TextLayouter layouter_{fonts_};
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<sdl::SdlPainter> painter_;
+    std::unique_ptr<SdlPainter> painter_;
 };
 
 } // namespace engine

@@ -14,7 +14,7 @@
 #include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 bool hasSvgExtension(const std::string& path) {
     if (path.size() < 4)
@@ -328,4 +328,4 @@ void SpriteCache::endFrame() {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

@@ -20,7 +20,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace engine::sdl {
+namespace engine {
 
 class SpriteCache {
 public:
@@ -91,4 +91,4 @@ private:
     std::uint64_t rasterisations_ = 0;
 };
 
-} // namespace engine::sdl
+} // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/render/sdl/ttf_fonts.hpp"
 
-namespace engine::sdl {
+namespace engine {
 
 TextTextures::~TextTextures() {
     for (auto& [key, entry] : textures_)
@@ -66,4 +66,4 @@ void TextTextures::endFrame() {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

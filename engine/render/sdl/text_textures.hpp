@@ -13,7 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace engine::sdl {
+namespace engine {
 
 class TtfFonts;
 
@@ -54,4 +54,4 @@ private:
     std::uint64_t renders_ = 0;
 };
 
-} // namespace engine::sdl
+} // namespace engine

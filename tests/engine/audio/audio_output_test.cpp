@@ -73,6 +73,7 @@ TEST(AudioOutput, WithoutADeviceItSaysSoOnceAndStillMixes) {
     ASSERT_TRUE(output.silent());
     ASSERT_EQ(rt.log.lines().size(), 1u) << rt.log.text();
     const std::string line = rt.log.lines()[0].text;
+    EXPECT_EQ(rt.log.lines()[0].level, engine::LogLevel::Warning) << "said on stderr too";
     EXPECT_EQ(line.rfind("audio: no output device (", 0), 0u) << line;
     EXPECT_NE(line.find("); running silent"), std::string::npos) << line;
     EXPECT_GT(line.size(), std::string("audio: no output device (); running silent").size())

@@ -203,8 +203,8 @@ TEST(EventRouting, ClaimingAPressThatIsNotHeldDoesNothing) {
 
 TEST(EventRouting, EventsOfTheFrameAreRoutedInTheInputPhase) {
     RoutingScene s;
-    Input::queuePointer({D, s.at["A"], 0});
-    Input::queuePointer({U, s.at["A"], 0});
+    s.w.rt.runtime.input().queuePointer({D, s.at["A"], 0});
+    s.w.rt.runtime.input().queuePointer({U, s.at["A"], 0});
     s.w.rt.step();
     EXPECT_EQ(s.log, (Log_{"down A", "up A", "click A"}));
 }

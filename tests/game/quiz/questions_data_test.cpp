@@ -421,8 +421,9 @@ TEST_P(BrokenBank, NeverReachesPlay) {
             const auto drawn = bank->GetRandomQuestionsFromCurrentCategory(type);
             // A Miscellaneous draw takes every entry's count, a quiz or more.
             EXPECT_GE(drawn.size(), static_cast<std::size_t>(bank->maxQuestionsPerCategory));
-            if (type != QuizCategoryType::Miscellaneous)
+            if (type != QuizCategoryType::Miscellaneous) {
                 EXPECT_EQ(drawn.size(), static_cast<std::size_t>(bank->maxQuestionsPerCategory));
+            }
             for (const QuestionData* q : drawn)
                 EXPECT_NE(q->questionIndex, c.leftOutQuestion) << "a question left out is drawn";
         }

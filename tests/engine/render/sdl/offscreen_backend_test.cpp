@@ -363,7 +363,7 @@ TEST_F(OffscreenTest, UnusedTexturesAreDroppedAfterAWhile) {
     frame();
     EXPECT_EQ(backend.sprites().textureCount(), 1u);
     list.clear();
-    for (int i = 0; i <= sdl::SpriteCache::kKeepFrames; ++i)
+    for (int i = 0; i <= SpriteCache::kKeepFrames; ++i)
         frame();
     EXPECT_EQ(backend.sprites().textureCount(), 0u);
     // And come back when drawn again.
@@ -389,7 +389,7 @@ TEST_F(OffscreenTest, PreparedSpritesAreReadyWithoutDrawingAndStay) {
     // Nothing was drawn, and long after, the first frame drawing them makes nothing new.
     frame();
     EXPECT_TRUE(near(backend.pixel(20, 20), kWhite8));
-    for (int i = 0; i <= sdl::SpriteCache::kKeepFrames; ++i)
+    for (int i = 0; i <= SpriteCache::kKeepFrames; ++i)
         frame();
     EXPECT_EQ(backend.sprites().textureCount(), 3u);
     list = ahead;
