@@ -43,7 +43,7 @@
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/register_game_types.hpp"
 #include "game/ui/view_controller.hpp"
-#include "main_menu_shown.hpp"
+#include "game_screens.hpp"
 
 // Every allocation of the process is counted, so a frame's share can be read.
 namespace {
@@ -214,9 +214,7 @@ void BM_PlayFrame(benchmark::State& state) {
         state.SkipWithError("the main menu did not open");
         return;
     }
-    auto& quiz = QuestionVisualManager::Instance.get();
-    quiz.SetCategoryData(Games::Pennantia::QuizCategoryType::FirstBase);
-    ViewController::Instance->ChangeView(ScreenName::QuizScreen);
+    auto& quiz = bench::startFirstBaseQuiz();
     game.host->run(60); // the gap before the introduction
     bool ended = false;
     const auto replay = [&] {
@@ -234,6 +232,9 @@ void BM_PlayFrame(benchmark::State& state) {
             for (int i = 0; i < 60; ++i) {
                 if (ended)
                     replay();
+                // One frame at a time, to count its allocations, paced as the loop paces
+                // its frames (a run of one frame does not wait after it).
+                const double start = engine::monotonicSeconds();
                 const std::uint64_t a0 = allocations.load();
                 frames += game.host->run(1);
                 allocs += allocations.load() - a0;
@@ -241,6 +242,8 @@ void BM_PlayFrame(benchmark::State& state) {
                     sprites += std::holds_alternative<SpriteCommand>(c) ? 1 : 0;
                 if (i == 30)
                     recordBoxes(game.host->render().drawList());
+                engine::sleepSeconds(1.0 / Host::kFramesPerSecond -
+                                     (engine::monotonicSeconds() - start));
             }
             return frames;
         });
