@@ -124,6 +124,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         runtime_->postPause(false);
+        redrawWhole(); // a phone may have dropped the window's pixels meanwhile
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
