@@ -78,8 +78,10 @@ void Runtime::removeSystem(FrameSystem* system) {
 }
 
 void Runtime::runSystems(FramePhase phase) {
-    // A system may add or remove systems while it runs: walk a copy.
-    const auto systems = systems_;
+    // A system may add or remove systems while it runs: walk a copy (kept from frame to
+    // frame, so a steady frame allocates nothing for it).
+    std::vector<SystemEntry>& systems = walked_;
+    systems = systems_;
     for (const auto& e : systems) {
         if (e.phase != phase)
             continue;

@@ -113,6 +113,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
     std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> walked_; // runSystems' copy of systems_
     std::vector<AppEvent> events_;
     double startClock_ = 0; // the clock's reading when the runtime started
     double lastClock_ = 0;

@@ -22,8 +22,11 @@ public:
     void contribute(DrawList& list) override {
         if (g_meshes.empty())
             return;
-        const std::vector<Camera*> cameras = Camera::allCameras();
-        const std::vector<TextMesh*> meshes = g_meshes;
+        // Copies kept from frame to frame (a mesh may go while the layer draws).
+        std::vector<Camera*>& cameras = cameras_;
+        Camera::allCameras(cameras);
+        std::vector<TextMesh*>& meshes = meshes_;
+        meshes = g_meshes;
         for (const Camera* camera : cameras) {
             const Rect view = camera->pixelRect();
             if (view.empty())
@@ -52,6 +55,11 @@ public:
     }
     int drawOrder() const override { return RenderSystem::kWorldOrder + 1; }
 
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<TextMesh*> meshes_;
+
+public:
     void join() {
         RenderSystem* system = RenderSystem::find();
         if (system && !system->hasContributor(*this))

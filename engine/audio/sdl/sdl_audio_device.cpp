@@ -83,8 +83,17 @@ SdlAudioDevice::SdlAudioDevice(std::uint32_t id, std::string driver, int bufferF
     : id_(id), driver_(std::move(driver)), bufferFrames_(bufferFrames) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
-    SDL_CloseAudioDevice(id_); // waits for a callback in progress
+    if (leftForExit_)
+        return;
+    SDL_CloseAudioDevice(id_); // waits for a callback in progress, then for the drain
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::leaveForExit() {
+    // Pausing takes the device's lock, so no callback is running once it returns and none
+    // runs after: the engine may go.
+    SDL_PauseAudioDevice(id_, 1);
+    leftForExit_ = true;
 }
 
 } // namespace engine

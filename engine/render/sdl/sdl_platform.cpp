@@ -7,6 +7,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/render/render_backend.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {
@@ -105,6 +106,13 @@ void SdlPlatform::releaseAll() {
     fingerPositions_.clear();
 }
 
+// The window's pixels are not what was last drawn (uncovered, resized, renewed): the next
+// frame draws in full even when nothing in it changed.
+void SdlPlatform::redrawWhole() {
+    if (RenderSystem* render = RenderSystem::find())
+        render->invalidate();
+}
+
 void SdlPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -116,6 +124,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         runtime_->postPause(false);
+        redrawWhole(); // a phone may have dropped the window's pixels meanwhile
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -129,10 +138,21 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (backend_)
                 backend_->resize(event.window.data1, event.window.data2);
+            redrawWhole();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            redrawWhole();
             break;
         default:
             break;
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        redrawWhole();
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0)

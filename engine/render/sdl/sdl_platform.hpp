@@ -49,6 +49,7 @@ private:
     Vec2 mousePixels(std::uint32_t windowId, int x, int y) const;
     Vec2 touchPixels(float x, float y) const;
     void releaseAll();
+    static void redrawWhole();
 
     Runtime* runtime_;
     RenderBackend* backend_;

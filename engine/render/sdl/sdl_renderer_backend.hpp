@@ -2,6 +2,7 @@
 // What the SDL back-ends share: an SDL_Renderer (on a window or on a surface) drawn by an
 // SdlPainter, with SDL_ttf fonts and a text layouter made from them. The derived back-ends
 // make the renderer and say how a frame is shown.
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/render_backend.hpp"
@@ -28,6 +29,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     SpriteCache& sprites() { return painter_->sprites(); }
     TextTextures& texts() { return painter_->texts(); }
+    /// Commands left out because later opaque ones hid them (SdlPainter::hiddenCommands).
+    std::uint64_t hiddenCommands() const { return painter_->hiddenCommands(); }
     TtfFonts& fonts() { return fonts_; }
 
 protected:

@@ -51,6 +51,12 @@ void sleepSeconds(double seconds) {
 }
 
 void shutdownPlatform() {
+    // An audio device left open for the exit (AudioOutput::leaveForExit) is the process's end
+    // to close: SDL_Quit would wait for its thread to drain it.
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        return;
+    }
     SDL_Quit();
 }
 

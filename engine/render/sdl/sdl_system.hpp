@@ -21,7 +21,8 @@ double monotonicSeconds();
 /// Sleeps the current thread for about that many seconds (nothing when 0 or less).
 void sleepSeconds(double seconds);
 
-/// Shuts every SDL subsystem down; call once at exit, after every back-end is gone.
+/// Shuts every SDL subsystem down; call once at exit, after every back-end is gone. SDL's
+/// audio stays for the process's end when a device was left open for the exit.
 void shutdownPlatform();
 
 } // namespace engine

@@ -49,6 +49,7 @@ private:
     SDL_Renderer* renderer_;
     TtfFonts& fonts_;
     std::unordered_map<std::string, Entry> textures_;
+    std::string key_; // the lookup key, kept to spare an allocation a line
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
 };

@@ -317,7 +317,6 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
         "the counts of categoryQuestionsCount add up to 3, fewer than the 4",
         "category SecondBase (entry 1), question 200 (position 0): correctAnswerIndex 5 is not a "
         "position among the 3 options shown",
-        "category SecondBase (entry 1), question 201 (position 1): it has no scene template",
         "question 202 (position 2): scene template 'templates/no_player.json': its root 'Bare' has "
         "no QuestionVisualPlayer",
         "question 203 (position 3): scene template 'templates/short_play.json': the introduction "
@@ -333,12 +332,9 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
     for (const char* fragment : expected)
         EXPECT_GE(rt.log.count(engine::LogLevel::Error, fragment), 1) << fragment << "\n"
                                                                       << rt.log.text();
-    // Question 201 names no template, and its play has no outcomes to draw a scene from.
-    EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
-                           "question 201 (position 1): its scene cannot be made"),
-              1)
-        << rt.log.text();
+    EXPECT_TRUE(rt.log.contains("Goalkeeper"));
     EXPECT_TRUE(rt.log.contains("bad_bank.json: ")) << "each line names the file";
+    EXPECT_FALSE(rt.log.contains("its scene cannot be made")) << "the bank loads as data";
     // Each question's own problems from its reading stay with it and mark it broken.
     for (const auto& entry : bank->categoriesQuestionData)
         for (const auto& q : entry.questions)
@@ -369,6 +365,13 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
             << category;
     EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::ThirdBase),
                  std::runtime_error);
+    // Question 201 names no template, and its play has no outcomes to draw a scene from: its
+    // play is refused at load (above), and its scene, made only when it is drawn, cannot be.
+    EXPECT_FALSE(bank->GenerateQuestionScene(bank->categoriesQuestionData[1].questions[1]));
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
+                           "question 201 (position 1): its scene cannot be made"),
+              1)
+        << rt.log.text();
 }
 
 } // namespace

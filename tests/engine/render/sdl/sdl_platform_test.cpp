@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/null_backend.hpp"
+#include "engine/render/render_system.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
@@ -218,6 +219,47 @@ TEST_F(PlatformTest, QuitAndResize) {
     push(quit);
     t.step();
     EXPECT_TRUE(Application::quitRequested());
+}
+
+// The window's pixels may no longer be the last frame's after these: the next frame is drawn
+// in full though nothing in it changed; other events leave a steady frame undrawn.
+TEST_F(PlatformTest, EventsThatSpoilTheWindowsPixelsHaveTheNextFrameDrawn) {
+    RenderSystem render{t.runtime, backend};
+    struct Case {
+        const char* what;
+        void (*send)();
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"uncovered", [] { window(SDL_WINDOWEVENT_EXPOSED); }, true},
+        {"shown", [] { window(SDL_WINDOWEVENT_SHOWN); }, true},
+        {"restored", [] { window(SDL_WINDOWEVENT_RESTORED); }, true},
+        {"resized", [] { window(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 1000); }, true},
+        {"back in the foreground",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_APP_DIDENTERFOREGROUND;
+             push(e);
+         },
+         true},
+        {"render targets reset",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_TARGETS_RESET;
+             push(e);
+         },
+         true},
+        {"focus gained", [] { window(SDL_WINDOWEVENT_FOCUS_GAINED); }, false},
+        {"a key", [] { key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a); }, false},
+    };
+    t.step(); // the first frame is always drawn
+    for (const Case& c : cases) {
+        t.step(); // steady
+        const auto drawn = render.framesDrawn();
+        c.send();
+        t.step();
+        EXPECT_EQ(render.framesDrawn() - drawn, c.drawn ? 1 : 0) << c.what;
+    }
 }
 
 } // namespace
