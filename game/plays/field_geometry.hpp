@@ -43,16 +43,6 @@ inline constexpr float kFieldFar = 470;
 /// The world position of a ground point, heightFeet above the ground. z carries the depth,
 /// so that a farther figure is drawn under a nearer one.
 engine::Vec3 ToWorld(GroundPoint p, float heightFeet = 0);
-/// The ground point of a field spot: degrees from the third-base line (0) through second
-/// base (45) to the first-base line (90), feet from home plate.
-GroundPoint FromSpot(float angle, float distance);
-/// A base by its order: 1 first, 2 second, 3 third; 0 and 4 are home plate.
-GroundPoint Base(int order);
-/// The front of the pitcher's rubber.
-GroundPoint Rubber();
-float Distance(GroundPoint a, GroundPoint b);
-/// a moved toward b by feet (never past b).
-GroundPoint Toward(GroundPoint a, GroundPoint b, float feet);
 
 /// The order of a base: First 1, Second 2, Third 3, Home 4; -1 for None.
 int BaseOrder(Plays::Base base);

@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "game/plays/ball.hpp"
+#include "game/plays/field.hpp"
 #include "game/plays/field_geometry.hpp"
 #include "game/plays/play_theme.hpp"
 #include "game/plays/result_mark.hpp"
@@ -1030,17 +1031,17 @@ void AddField(engine::Object& stage) {
     field.transform().localPosition = {0, ToWorld({0, kFieldNear}).y, 1};
     AddSprite(field, "sprites/plays/field.svg", {width, height}, kField, {0.5f, 0});
     // The mound, the plate and the bags, a little larger than life so they read at a glance.
-    const auto flat = [&](const char* name, GroundPoint p, const char* sprite, float feet) {
+    const auto flat = [&](const char* name, Point p, const char* sprite, float feet) {
         engine::Object& o = stage.createChild(name);
-        o.transform().localPosition = ToWorld(p);
+        o.transform().localPosition = ToWorld({p.x, p.z});
         o.transform().localPosition.z = 0.9f;
         AddSprite(o, sprite, {feet * kUnitsPerFoot, feet * kUnitsPerFoot * kDepthSquash}, kBases);
     };
-    flat("Mound", Rubber(), "sprites/plays/mound.svg", 20);
+    flat("Mound", Field::Rubber(), "sprites/plays/mound.svg", 20);
     flat("HomePlate", {0, 0}, "sprites/plays/home_plate.svg", 6);
-    flat("FirstBase", FieldGeometry::Base(1), "sprites/plays/base.svg", 10);
-    flat("SecondBase", FieldGeometry::Base(2), "sprites/plays/base.svg", 10);
-    flat("ThirdBase", FieldGeometry::Base(3), "sprites/plays/base.svg", 10);
+    flat("FirstBase", Field::BagOf(Base::First), "sprites/plays/base.svg", 10);
+    flat("SecondBase", Field::BagOf(Base::Second), "sprites/plays/base.svg", 10);
+    flat("ThirdBase", Field::BagOf(Base::Third), "sprites/plays/base.svg", 10);
 }
 
 void AddPool(engine::Object& stage, const char* group, const char* item, int count,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/plays/field.hpp"
+
 namespace Games::Pennantia::Plays::Samples {
 
 namespace {
@@ -10,24 +12,16 @@ namespace {
 constexpr float kRunner = 27;  // ft/s, an average runner
 constexpr float kFielder = 24; // ft/s
 constexpr float kThrow = 120;  // ft/s, about 80 mph
-constexpr float kDegrees = 3.14159265f / 180;
 
 Point Spot(float angle, float distance) {
-    const float b = (angle - 45) * kDegrees;
-    return {distance * std::sin(b), distance * std::cos(b)};
+    return Field::FromAngle(angle, distance);
 }
-const Point kHome{0, 0};
-const Point kFirst{63.6f, 63.6f};
-const Point kSecond{0, 127.3f};
-const Point kThird{-63.6f, 63.6f};
-
-float Distance(Point a, Point b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-Point Toward(Point a, Point b, float feet) {
-    const float d = Distance(a, b);
-    return d <= feet ? b : a + (b - a) * (feet / d);
-}
+using Field::Distance;
+using Field::Toward;
+const Point kHome = Field::BagOf(Base::Home);
+const Point kFirst = Field::BagOf(Base::First);
+const Point kSecond = Field::BagOf(Base::Second);
+const Point kThird = Field::BagOf(Base::Third);
 
 /// Lays out one timeline.
 class Lay {
