@@ -341,14 +341,17 @@ Vec2 TimelineDrawer::ClearFeet(Actor a, Point p, const std::array<Point, kFielde
     const auto shown = [&](int f) {
         const Point q = fielders[static_cast<std::size_t>(f)];
         std::array<Vec2, kFielderCount> others{};
+        std::array<float, kFielderCount> ties{};
         std::size_t n = 0;
         for (int o = 0; o < kFielderCount; ++o)
-            if (o != f && close(fielders[static_cast<std::size_t>(o)], q))
+            if (o != f && close(fielders[static_cast<std::size_t>(o)], q)) {
+                ties[n] = o < f ? 1.0f : -1.0f; // the lower of the two steps left
                 others[n++] = StagePoint(fielders[static_cast<std::size_t>(o)]);
+            }
         const Vec2 at = StagePoint(q);
         return n == 0 ? at
                       : at + Layout::FielderClearance(at, {others.begin(), others.begin() + n},
-                                                      zoom, {f % 2 ? 1.0f : -1.0f, 0});
+                                                      zoom, {ties.begin(), ties.begin() + n});
     };
     if (IsFielder(a))
         return shown(static_cast<int>(a));
@@ -796,6 +799,27 @@ void TimelineDrawer::DrawMarks() {
                 break;
             }
         shows.push_back({when, "RUN SCORES", false, Point{0, 0}});
+    }
+    // And a runner who takes a new base with no race to call: SAFE as he reaches it.
+    std::array<bool, kActorCount> safe{};
+    for (const PlayEvent& e : tl_.events)
+        if (e.kind == PlayEventKind::Safe && e.subject)
+            safe[static_cast<std::size_t>(*e.subject)] = true;
+    for (const RunnerFate& fate : tl_.result.fates) {
+        const int from = static_cast<int>(fate.who) - static_cast<int>(Actor::Batter);
+        if (!fate.present || fate.out || fate.scored || fate.endsOn == Base::None ||
+            fate.endsOn == Base::Home || static_cast<int>(fate.endsOn) <= from ||
+            safe[static_cast<std::size_t>(fate.who)])
+            continue;
+        const Point bag = Field::BagOf(fate.endsOn);
+        float when = -1;
+        for (const TrackKey& k : tl_.tracks[static_cast<std::size_t>(fate.who)].keys)
+            if (Field::Distance(k.p, bag) < 5) {
+                when = std::clamp(k.t, std::min(0.15f, tl_.end), tl_.end);
+                break;
+            }
+        if (when >= 0)
+            shows.push_back({when, "SAFE", false, bag});
     }
     std::stable_sort(shows.begin(), shows.end(),
                      [](const Shown& a, const Shown& b) { return a.play < b.play; });

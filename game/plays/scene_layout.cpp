@@ -101,18 +101,18 @@ engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> 
 }
 
 engine::Vec2 FielderClearance(engine::Vec2 fielder, std::span<const engine::Vec2> others,
-                              float zoom, engine::Vec2 tie) {
+                              float zoom, std::span<const float> ties) {
     const float apart = kApartPixels * StagePerPixel(zoom);
     const float zone = apart * (1 + kBlendShare);
     engine::Vec2 push{0, 0};
-    for (engine::Vec2 o : others) {
-        engine::Vec2 d = fielder - o;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        engine::Vec2 d = fielder - others[i];
         float length = std::sqrt(d.x * d.x + d.y * d.y);
         if (length >= zone)
             continue;
         if (length < 1e-5f) {
-            d = tie;
-            length = std::max(std::sqrt(tie.x * tie.x + tie.y * tie.y), 1e-6f);
+            d = {i < ties.size() && ties[i] < 0 ? -1.0f : 1.0f, 0};
+            length = 1;
         }
         // Each of the two steps half the way to apart, straight away from the other; near
         // the zone's edge the step fades out.

@@ -70,10 +70,11 @@ engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> 
                              float zoom, engine::Vec2 awayFrom);
 
 /// How far (stage units) to move a fielder drawn at `fielder` clear of the other fielders
-/// near him: each of two who meet steps half the way, straight apart (tie: the way he steps
-/// from one standing exactly on him). Smooth in the positions, like RunnerClearance.
+/// near him: each of two who meet steps half the way, straight apart. Two on the very same
+/// spot step sideways, to the left when ties[i] is negative (the other one of the pair is
+/// given the opposite sign). Smooth in the positions, like RunnerClearance.
 engine::Vec2 FielderClearance(engine::Vec2 fielder, std::span<const engine::Vec2> others,
-                              float zoom, engine::Vec2 tie);
+                              float zoom, std::span<const float> ties);
 
 /// A box on screen, in stage units.
 struct Box {
