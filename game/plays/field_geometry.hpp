@@ -39,6 +39,11 @@ inline constexpr float kUnitsPerPixel = kPlayAreaHeight / 820.0f;
 inline constexpr float kFieldHalfWidth = 240;
 inline constexpr float kFieldNear = -70;
 inline constexpr float kFieldFar = 470;
+/// The part of it the infield picture covers, drawn over it: the whole view on a play in the
+/// infield, so that the field's whole picture is not made at the infield's zoom.
+inline constexpr float kInfieldHalfWidth = 150;
+inline constexpr float kInfieldNear = -60;
+inline constexpr float kInfieldFar = 240;
 
 /// The world position of a ground point, heightFeet above the ground. z carries the depth,
 /// so that a farther figure is drawn under a nearer one.

@@ -261,6 +261,8 @@ private:
     }
 
     void DrawStage();
+    /// The field's whole picture, shown only while the view reaches past the infield's.
+    void DrawField();
     void DrawFigures();
     void DrawBall(const std::string& curvePrefix, engine::Object& curves);
     /// The dots of this timeline (index among count timelines) under trails.
@@ -412,6 +414,39 @@ void TimelineDrawer::DrawStage() {
     }
     asset_->tracks.push_back(std::move(scale));
     asset_->tracks.push_back(std::move(position));
+}
+
+void TimelineDrawer::DrawField() {
+    using namespace FieldGeometry;
+    const std::string field = OnStage("Field");
+    auto on = TrackOf(field, engine::TimelineProperty::Active);
+    auto size = TrackOf(field, engine::TimelineProperty::Scale);
+    const Vec2 lo = StagePoint({-kInfieldHalfWidth, kInfieldNear});
+    const Vec2 hi = StagePoint({kInfieldHalfWidth, kInfieldFar});
+    bool before = false;
+    float beforeSize = 1;
+    for (int i = 0;; ++i) {
+        const float s = std::min(static_cast<float>(i) * 0.05f, sceneEnd_);
+        const CameraFrame f = camera_.At(s);
+        const Vec2 half{kPlayAreaWidth / 2 / f.zoom, kPlayAreaHeight / 2 / f.zoom};
+        const Vec2 a = f.centre - half, b = f.centre + half;
+        const bool shown = a.x < lo.x || a.y < lo.y || b.x > hi.x || b.y > hi.y;
+        // Hidden, it keeps the size it has at zoom 1 (what is made ready for it).
+        const float scale = shown ? 1 : 1 / f.zoom;
+        if (i == 0 || shown != before) {
+            on.keys.push_back(KeyOf(s, {shown ? 1.0f : 0.0f}));
+            if (i > 0)
+                size.keys.push_back(KeyOf(s - 1e-3f, {beforeSize, beforeSize, 1}));
+            size.keys.push_back(KeyOf(s, {scale, scale, 1}));
+            before = shown;
+            beforeSize = scale;
+        }
+        if (s >= sceneEnd_)
+            break;
+    }
+    Tidy(size.keys);
+    asset_->tracks.push_back(std::move(on));
+    asset_->tracks.push_back(std::move(size));
 }
 
 void TimelineDrawer::DrawFigures() {
@@ -964,6 +999,7 @@ std::shared_ptr<engine::TimelineAsset> TimelineDrawer::Draw(const std::string& c
                                                             int count) {
     MakeGrid();
     DrawStage();
+    DrawField();
     DrawFigures();
     DrawBat();
     DrawBall(curvePrefix, curves);
@@ -1054,6 +1090,12 @@ void AddField(engine::Object& stage) {
     const float height = (kFieldFar - kFieldNear) * kUnitsPerFoot * kDepthSquash;
     field.transform().localPosition = {0, ToWorld({0, kFieldNear}).y, 1};
     AddSprite(field, "sprites/plays/field.svg", {width, height}, kField, {0.5f, 0});
+    engine::Object& infield = stage.createChild("Infield");
+    infield.transform().localPosition = {0, ToWorld({0, kInfieldNear}).y, 0.95f};
+    AddSprite(infield, "sprites/plays/infield.svg",
+              {2 * kInfieldHalfWidth * kUnitsPerFoot,
+               (kInfieldFar - kInfieldNear) * kUnitsPerFoot * kDepthSquash},
+              kField, {0.5f, 0});
     // The mound, the plate and the bags, a little larger than life so they read at a glance.
     const auto flat = [&](const char* name, Point p, const char* sprite, float feet) {
         engine::Object& o = stage.createChild(name);
@@ -1206,6 +1248,19 @@ SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::
     // What keeps its size on screen starts at it too (the pictures made ready before the
     // first question are made at that size).
     const float size = 1 / first.zoom;
+    {
+        // The field's whole picture as the introduction's start has it.
+        const auto& tracks = visual.initialPlayableDirector->timeline.get().tracks;
+        for (const auto& track : tracks)
+            if (track.target == OnStage("Field") && !track.keys.empty()) {
+                engine::Object& field = *stage.find("Field");
+                if (track.property == engine::TimelineProperty::Active)
+                    field.setActive(track.keys.front().value.at(0) >= 0.5f);
+                else if (track.property == engine::TimelineProperty::Scale)
+                    field.transform().localScale = {track.keys.front().value.at(0),
+                                                    track.keys.front().value.at(1), 1};
+            }
+    }
     for (const char* single : {"BallShadow", "Ball", "RestBall"})
         stage.find(single)->transform().localScale = {size, size, 1};
     for (const char* group : {"Fielders", "Runners", "Rings", "Stars", "Marks"}) {
