@@ -73,6 +73,26 @@ constexpr float kStarPixels = 74;
 /// Where a fielder holds the ball, from his feet.
 constexpr Vec2 kHandPixels{26, 44};
 
+/// The kind of ball as the introduction names it; empty when the ball is not hit.
+std::string HitWord(HitKind kind) {
+    switch (kind) {
+    case HitKind::GroundBall:
+        return "GROUND BALL";
+    case HitKind::LineDrive:
+        return "LINE DRIVE";
+    case HitKind::FlyBall:
+        return "FLY BALL";
+    case HitKind::PopUp:
+    case HitKind::InfieldFly:
+        return "POP-UP";
+    case HitKind::Bunt:
+        return "BUNT";
+    case HitKind::NotInPlay:
+        break;
+    }
+    return {};
+}
+
 float MarkWidthPixels(const std::string& text) {
     return static_cast<float>(text.size()) * kMarkCharacterPixels * kMarkCharacterWidth +
            kMarkHeightPixels;
@@ -200,15 +220,16 @@ struct Shown {
     bool isOut = false;  ///< on the out colour
     Point at;            ///< where it happened, on the ground
     bool banner = false; ///< the word for the whole play, at the top of the view
+    bool corner = false; ///< a caption in a corner of the view (the kind of ball)
 };
 
 class TimelineDrawer {
 public:
     /// before: the introduction, for an answer.
     TimelineDrawer(const PlayTimeline& tl, const PlayTimeline* before, const CameraFrame* start,
-                   bool batGone)
+                   bool batGone, std::string hitWord = {})
         : tl_(tl), before_(before), path_(tl), intro_(before == nullptr), warp_(TimeWarp::Of(tl)),
-          batGone_(batGone) {
+          batGone_(batGone), hitWord_(std::move(hitWord)) {
         const bool intro = intro_;
         sceneEnd_ = warp_.ToScene(tl.end) + (intro ? 0 : SceneEmitter::kHoldAtEnd);
         camera_ = SceneCamera::Frame(tl, warp_, sceneEnd_, start);
@@ -269,6 +290,8 @@ private:
     void DrawTrails(engine::Object& trails, int index, int count);
     void DrawBat();
     void DrawMarks();
+    /// Places and shows marks, in time order (a banner first).
+    void ShowMarks(std::vector<Shown> shows);
     void DrawFlashes();
 
     /// A track that keeps a figure its size on screen: the inverse of the zoom (times an
@@ -281,6 +304,7 @@ private:
     bool intro_;
     TimeWarp warp_;
     bool batGone_;
+    std::string hitWord_; ///< the kind of ball, named in the introduction as it is hit
     bool contact_ = false;
     float sceneEnd_ = 0;
     SceneCamera camera_ = SceneCamera::Still({});
@@ -737,8 +761,18 @@ void TimelineDrawer::DrawMarks() {
     for (int m = 0; m < kMarkSlots; ++m)
         asset_->events.push_back(
             EventOf(0, OnStage("Marks/Mark" + std::to_string(m)), "ResultMark", "Hide", {}));
-    if (intro_)
-        return; // the introduction shows no result
+    if (intro_) {
+        // The introduction shows no result; it names the kind of ball as it is hit.
+        std::vector<Shown> caption;
+        for (const PlayEvent& e : tl_.events)
+            if (e.kind == PlayEventKind::Contact && !hitWord_.empty()) {
+                caption.push_back(
+                    {std::min(e.t + 0.2f, tl_.end), hitWord_, false, Point{0, 0}, false, true});
+                break;
+            }
+        ShowMarks(caption);
+        return;
+    }
 
     std::vector<Shown> shows;
     const auto endsBatted = [&](float t) {
@@ -866,6 +900,10 @@ void TimelineDrawer::DrawMarks() {
             last = std::max(last, s.play);
         shows.push_back({last + 0.25f, outs >= 3 ? "TRIPLE PLAY" : "DOUBLE PLAY", true, {}, true});
     }
+    ShowMarks(shows);
+}
+
+void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
     if (shows.size() > static_cast<std::size_t>(kMarkSlots))
         shows.resize(kMarkSlots);
 
@@ -898,12 +936,38 @@ void TimelineDrawer::DrawMarks() {
                             if (tl_.present[static_cast<std::size_t>(a)])
                                 taken.push_back(
                                     Layout::TokenBox(g.feet[static_cast<std::size_t>(a)], f.zoom));
-                anchors[i] = StagePoint(m.at);
                 const Vec2 half{FieldGeometry::kPlayAreaWidth / 2 / f.zoom,
                                 FieldGeometry::kPlayAreaHeight / 2 / f.zoom};
                 const Layout::Box view{f.centre - half, f.centre + half};
-                centres[i] =
-                    Layout::PlaceMark(anchors[i], width, kMarkHeightPixels, f.zoom, taken, view);
+                if (m.corner) {
+                    // In a lower corner of the view (foul ground behind the plate), the first
+                    // that no figure crosses.
+                    const float u = StagePerPixel(f.zoom);
+                    const Vec2 inset{(width / 2 + 14) * u, (kMarkHeightPixels / 2 + 12) * u};
+                    const Vec2 corners[] = {{view.min.x + inset.x, view.min.y + inset.y},
+                                            {view.max.x - inset.x, view.min.y + inset.y},
+                                            {view.min.x + inset.x, view.max.y - inset.y},
+                                            {view.max.x - inset.x, view.max.y - inset.y}};
+                    float least = -1;
+                    for (Vec2 c : corners) {
+                        const Layout::Box box =
+                            Layout::MarkBox(c, width, kMarkHeightPixels, f.zoom);
+                        float covered = 0;
+                        for (const Layout::Box& b : taken)
+                            covered += box.Overlap(b);
+                        if (least < 0 || covered < least) {
+                            least = covered;
+                            centres[i] = c;
+                        }
+                        if (covered <= 0)
+                            break;
+                    }
+                    anchors[i] = centres[i];
+                } else {
+                    anchors[i] = StagePoint(m.at);
+                    centres[i] = Layout::PlaceMark(anchors[i], width, kMarkHeightPixels, f.zoom,
+                                                   taken, view);
+                }
             }
             placed.push_back(Layout::MarkBox(centres[i], width, kMarkHeightPixels, f.zoom));
         }
@@ -926,8 +990,8 @@ void TimelineDrawer::DrawMarks() {
         where.keys.push_back(KeyOf(s, at(s)));
         const float u = 1 / zoom;
         size.keys.push_back(KeyOf(s, {0.3f * u, 0.3f * u, 1}));
-        size.keys.push_back(KeyOf(s + 0.12f, {1.15f * u, 1.15f * u, 1}));
-        size.keys.push_back(KeyOf(s + 0.22f, {u, u, 1}));
+        size.keys.push_back(KeyOf(std::min(s + 0.12f, sceneEnd_), {1.15f * u, 1.15f * u, 1}));
+        size.keys.push_back(KeyOf(std::min(s + 0.22f, sceneEnd_), {u, u, 1}));
         for (float ct : cameraTimes) {
             const float cs = Scene(ct);
             if (cs > s + 0.22f) {
@@ -1236,7 +1300,7 @@ SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::
         d.timeline = engine::AssetRef<engine::TimelineAsset>(std::move(tl), path + "/" + asset);
         return engine::Ref<engine::PlayableDirector>(d);
     };
-    TimelineDrawer intro(simulated.intro, nullptr, nullptr, false);
+    TimelineDrawer intro(simulated.intro, nullptr, nullptr, false, HitWord(play.hit.kind));
     const int timelines = 1 + static_cast<int>(simulated.answers.size());
     visual.initialPlayableDirector =
         director("Intro", intro.Draw("I", curves, trails, 0, timelines), "intro");

@@ -42,6 +42,12 @@ constexpr const char* kFigures[] = {
     "Runners/Batter",         "Runners/First",          "Runners/Second",
     "Runners/Third"};
 
+/// The words that name a kind of ball, the only mark an introduction may show.
+bool IsHitWord(const std::string& word) {
+    return word == "GROUND BALL" || word == "LINE DRIVE" || word == "FLY BALL" ||
+           word == "POP-UP" || word == "BUNT";
+}
+
 /// Screen pixels of the play area (1080-wide reference) per world unit.
 float PixelsPerUnit() {
     return 1 / FieldGeometry::kUnitsPerPixel;
@@ -308,7 +314,9 @@ TEST_F(DrawnPlay, TheIntroductionShowsNoResultAndEveryAnswerStartsWhereItStopped
         std::map<int, bool> checked;
         Watch(s, [&](const Frame& f) {
             if (f.scene < 0) {
-                EXPECT_TRUE(f.marks.empty()) << s.name << ": a mark in the introduction";
+                for (const auto& m : f.marks)
+                    EXPECT_TRUE(IsHitWord(m.text))
+                        << s.name << ": '" << m.text << "' in the introduction";
                 EXPECT_EQ(f.rings + f.stars, 0) << s.name;
                 decision = f.figures; // the last frame seen is the decision
                 return;
@@ -416,7 +424,10 @@ TEST_F(DrawnPlay, EveryQuestionOfTheShippedBankIsDrawnAsTheSimulationPlaysIt) {
                     for (const auto& k : track.keys)
                         EXPECT_LE(k.time, tl.duration + 1e-4f) << where << " " << track.target;
                 if (i == 0) {
-                    EXPECT_TRUE(words.empty()) << where << ": the introduction shows a result";
+                    // No result: at most the kind of ball, named as it is hit.
+                    for (const auto& [word, n] : words)
+                        EXPECT_TRUE(IsHitWord(word) && n == 1)
+                            << where << ": the introduction shows '" << word << "'";
                     continue;
                 }
                 const PlayResult& r = simulated.answers[i - 1].result;
