@@ -989,6 +989,12 @@ void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
         };
         where.keys.push_back(KeyOf(s, at(s)));
         const float u = 1 / zoom;
+        // Until it pops up (hidden) it keeps its resting size, the one made ready for it.
+        if (s > 1e-3f) {
+            const float rest = 1 / camera_.At(0).zoom;
+            size.keys.push_back(KeyOf(0, {rest, rest, 1}));
+            size.keys.push_back(KeyOf(s - 1e-3f, {rest, rest, 1}));
+        }
         size.keys.push_back(KeyOf(s, {0.3f * u, 0.3f * u, 1}));
         size.keys.push_back(KeyOf(std::min(s + 0.12f, sceneEnd_), {1.15f * u, 1.15f * u, 1}));
         size.keys.push_back(KeyOf(std::min(s + 0.22f, sceneEnd_), {u, u, 1}));
