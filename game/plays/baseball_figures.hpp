@@ -48,6 +48,9 @@ inline constexpr float kTagUpReaction = 0.2f;
 // 26 ft/s, outfielders 28 ft/s (their sprint speeds run a little above the league's
 // average), catchers 22 ft/s and pitchers 24 ft/s.
 inline constexpr float kFielderReaction = 0.3f;
+/// An infielder whose job on a ball in the air or in the outfield is a cover, a cut-off or a relay
+/// watches it for about 0.8 s (is it caught? where does it land?) before he breaks for his spot.
+inline constexpr float kReadTheBall = 0.8f;
 inline constexpr float kInfielderSpeed = 26;
 inline constexpr float kOutfielderSpeed = 28;
 inline constexpr float kCatcherSpeed = 22;

@@ -117,6 +117,16 @@ std::vector<Assignment> StandardJobs(const JobSituation& s) {
             board.Cover(base, {B3});
             board.BackUp(LF, base, from);
         }
+        // A runner breaking for another base on the pitch or the pick-off: its bag is covered.
+        for (const PlayRunner& r : play.runners)
+            if (r.start == RunnerStart::WithPitch && r.runsTo != Base::None && r.runsTo != base) {
+                if (r.runsTo == Base::Second)
+                    board.Cover(Base::Second, {SS, B2});
+                else if (r.runsTo == Base::Third)
+                    board.Cover(Base::Third, {B3, SS});
+                else if (r.runsTo == Base::Home)
+                    board.Cover(Base::Home, {C, P});
+            }
         return board.Done();
     }
 

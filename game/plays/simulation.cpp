@@ -415,7 +415,8 @@ void Simulation::Introduction() {
         tBall = contact_;
         if (pitch) {
             Hold(contact_, Fielder::Catcher);
-            Event(E(contact_, PlayEventKind::Catch, ActorOf(Fielder::Catcher)));
+            Event(E(contact_, PlayEventKind::Catch, ActorOf(Fielder::Catcher), std::nullopt,
+                    std::nullopt, Base::None, BagOf(Base::Home)));
         }
         if (playBase_ == Base::None) {
             // A pick-off: the base of the runner nearest the fielder who gets the throw.
@@ -628,15 +629,20 @@ void Simulation::Introduction() {
             if (air_)
                 AfterCatch(take_);
             else
-                Event(E(take_, PlayEventKind::Field, ActorOf(ballFielder_)));
+                Event(E(take_, PlayEventKind::Field, ActorOf(ballFielder_), std::nullopt,
+                        std::nullopt, Base::None, Where(ballFielder_, take_)));
             take_ = ThrowTo(player, receive, take_, air_);
             tl_.holdings.pop_back(); // he has it only in the answers, after the decision
             tl_.events.pop_back();
             ballToPlayer_ = true;
             decision_ = take_ - kBeforeTheBall;
         } else {
-            // A job (a cover, a back-up, a cut-off) is chosen as the ball leaves the bat.
-            decision_ = contact_ + kFielderReaction;
+            // A job (a cover, a back-up, a cut-off) is chosen as the ball leaves the bat, or,
+            // on a ball in the air or to the outfield, once he has read where it goes.
+            const bool read =
+                air_ || play_.hit.dropsIn || PlaceOf(play_.hit.location).area == SpotArea::Outfield;
+            decision_ = std::min(take_ - kBeforeTheBall,
+                                 contact_ + (read ? kReadTheBall : kFielderReaction));
         }
     }
     if (play_.hit.kind == HitKind::InfieldFly)
@@ -1032,7 +1038,9 @@ void Simulation::Rundown(Fielder f, float tHas, RunnerState& r, const PlayOutcom
 /// After a catch in the air: runners who were off go back, runners tagging up go.
 void Simulation::AfterCatch(float tCatch) {
     caught_ = true;
-    Event(E(tCatch, PlayEventKind::Catch, tl_.holdings.back().holder));
+    const Actor catcher = tl_.holdings.back().holder;
+    Event(E(tCatch, PlayEventKind::Catch, catcher, std::nullopt, std::nullopt, Base::None,
+            Where(catcher, tCatch)));
     tl_.keyMoments.push_back({tCatch, PlayEventKind::Catch});
     if (play_.hit.kind != HitKind::InfieldFly)
         MakeOut(tCatch, Runner::Batter, Base::None, false);
@@ -1077,7 +1085,8 @@ void Simulation::BallLeftAlone(const PlayOutcome& o) {
         }
         tl_.ball.back().t1 = taken;
         Hold(taken, mate);
-        Event(E(taken, PlayEventKind::Field, ActorOf(mate)));
+        Event(E(taken, PlayEventKind::Field, ActorOf(mate), std::nullopt, std::nullopt, Base::None,
+                Where(mate, taken)));
         SurePlay(mate, taken);
         return;
     }
@@ -1150,7 +1159,8 @@ void Simulation::BallLeftAlone(const PlayOutcome& o) {
     const float picked = std::max(there, restAt) + 0.3f;
     M(chaser).Wait(picked);
     Hold(picked, chaser);
-    Event(E(picked, PlayEventKind::Field, ActorOf(chaser)));
+    Event(E(picked, PlayEventKind::Field, ActorOf(chaser), std::nullopt, std::nullopt, Base::None,
+            Where(chaser, picked)));
     tl_.jobs.push_back({ActorOf(chaser), Job::Chase, Base::None, decision_});
     Note(picked);
 }
@@ -1287,7 +1297,8 @@ void Simulation::Answer(const PlayOutcome& o) {
             if (air_)
                 AfterCatch(take_);
             else
-                Event(E(take_, PlayEventKind::Field, ActorOf(ballFielder_)));
+                Event(E(take_, PlayEventKind::Field, ActorOf(ballFielder_), std::nullopt,
+                        std::nullopt, Base::None, Where(ballFielder_, take_)));
             if (!air_)
                 tl_.keyMoments.push_back({take_, PlayEventKind::Field});
         }
@@ -1563,6 +1574,26 @@ PlayTimeline Cut(const PlayTimeline& whole, float from, float to) {
 SimulatedPlay SimulatePlay(const Play& play) {
     if (play.outcomes.empty())
         throw std::invalid_argument("a play without outcomes cannot be simulated");
+    // Only a play sound in itself can be played out (two runners on a base, a runner heading
+    // backwards, a ball in play with nobody to take it cannot).
+    // Which answer is right is the question's business, not the field's: the check is made as
+    // though the first one marked (or the first one) were.
+    Play asPlayed = play;
+    int correct = -1;
+    for (std::size_t i = 0; i < asPlayed.outcomes.size(); ++i) {
+        if (asPlayed.outcomes[i].correct && correct < 0)
+            correct = static_cast<int>(i);
+        asPlayed.outcomes[i].correct = false;
+    }
+    correct = std::max(correct, 0);
+    asPlayed.outcomes[static_cast<std::size_t>(correct)].correct = true;
+    if (const auto problems =
+            CheckPlay(asPlayed, static_cast<int>(asPlayed.outcomes.size()), correct);
+        !problems.empty())
+        throw std::invalid_argument(
+            "the play cannot be simulated: " +
+            (problems.front().field.empty() ? std::string() : problems.front().field + ": ") +
+            problems.front().message);
     SimulatedPlay result;
     Simulation sim(play);
     // The introduction is what every answer shares: the play up to the decision, the same

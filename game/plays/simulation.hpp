@@ -22,7 +22,8 @@ namespace Games::Pennantia::Plays {
 /// The introduction (pitch to the moment of decision) and one answer timeline per outcome.
 /// The introduction ends just before the fielder the question is about has the ball (or,
 /// on a play at a base without a batted ball, as he takes the throw); each answer starts
-/// where it ended. Throws std::invalid_argument for a play without outcomes.
+/// where it ended. Throws std::invalid_argument for a play without outcomes or one that is not
+/// sound in itself (CheckPlay finds a problem in it).
 SimulatedPlay SimulatePlay(const Play& play);
 
 /// The timeline's events in words, one per line with its time ("2.41 Release Shortstop to

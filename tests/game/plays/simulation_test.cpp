@@ -285,3 +285,21 @@ TEST(PlaySimulation, NamesTheOptionThatDisagrees) {
 
 } // namespace
 } // namespace Games::Pennantia::Plays
+
+namespace Games::Pennantia::Plays {
+namespace {
+
+TEST(PlaySimulation, RefusesAPlayThatCannotBePlayedOut) {
+    Play twoOnFirst = Grounder(Fielder::Shortstop, Spot::ShortstopArea, 0,
+                               {On(Base::First, RunnerStart::OnContact, Base::Second),
+                                On(Base::First, RunnerStart::OnContact, Base::Second)});
+    twoOnFirst.outcomes = {Option(Action::Throw, Base::First, Fielder::FirstBaseman)};
+    EXPECT_THROW(SimulatePlay(twoOnFirst), std::invalid_argument);
+    Play none = twoOnFirst;
+    none.runners.pop_back();
+    none.outcomes.clear();
+    EXPECT_THROW(SimulatePlay(none), std::invalid_argument);
+}
+
+} // namespace
+} // namespace Games::Pennantia::Plays
