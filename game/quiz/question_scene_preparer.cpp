@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
@@ -10,7 +11,14 @@
 
 namespace Games::Pennantia {
 
-void QuestionScenePreparer::preload() {
+void QuestionScenePreparer::start() {
+    startedAt = engine::Time::realtimeSinceStartup();
+}
+
+void QuestionScenePreparer::update() {
+    if (prepared || engine::Time::realtimeSinceStartup() - startedAt < prepareAfter)
+        return;
+    prepared = true;
     Prepare();
 }
 
@@ -40,6 +48,7 @@ int QuestionScenePreparer::Prepare() {
 
 void QuestionScenePreparer::visitFields(engine::FieldVisitor& v) {
     field(v, "questionsData", questionsData);
+    field(v, "prepareAfter", prepareAfter);
 }
 
 } // namespace Games::Pennantia
