@@ -12,10 +12,6 @@ bool Among(Fielder f, const std::vector<Fielder>& list) {
     return std::find(list.begin(), list.end(), f) != list.end();
 }
 
-bool Outfielder(Fielder f) {
-    return f == Fielder::LeftFielder || f == Fielder::CenterFielder || f == Fielder::RightFielder;
-}
-
 class Board {
 public:
     Board(const JobSituation& s) : s_(s) {
@@ -131,7 +127,7 @@ std::vector<Assignment> StandardJobs(const JobSituation& s) {
     }
 
     const SpotArea area = PlaceOf(play.hit.location).area;
-    const bool outfield = area == SpotArea::Outfield || Outfielder(s.ballFielder);
+    const bool outfield = area == SpotArea::Outfield || IsOutfielder(s.ballFielder);
     if (outfield) {
         // The neighbour backs up the fielder on the ball.
         const Point beyond = Field::Toward(s.ball, s.ball * 1.3f, 30);

@@ -37,6 +37,10 @@ enum class Fielder : std::int32_t {
 PENNANTIA_ENUM(Fielder, Pitcher, Catcher, FirstBaseman, SecondBaseman, ThirdBaseman, Shortstop,
                LeftFielder, CenterFielder, RightFielder)
 inline constexpr int kFielderCount = 9;
+/// True for the left, centre and right fielders.
+constexpr bool IsOutfielder(Fielder f) {
+    return f == Fielder::LeftFielder || f == Fielder::CenterFielder || f == Fielder::RightFielder;
+}
 
 /// A base by its order round the diamond; Home is the fourth.
 enum class Base : std::int32_t { None = 0, First = 1, Second = 2, Third = 3, Home = 4 };

@@ -81,10 +81,6 @@ float FielderSpeed(Fielder f) {
     }
 }
 
-bool Outfielder(Fielder f) {
-    return f == Fielder::LeftFielder || f == Fielder::CenterFielder || f == Fielder::RightFielder;
-}
-
 float ArmOf(Fielder f) {
     switch (f) {
     case Fielder::Shortstop:
@@ -114,7 +110,7 @@ float FlightTime(Fielder thrower, float distance) {
 }
 
 float ExchangeOf(Fielder f, bool fromTheAir) {
-    if (Outfielder(f))
+    if (IsOutfielder(f))
         return kOutfieldExchange;
     if (f == Fielder::Catcher)
         return kCatcherExchange;
@@ -750,7 +746,7 @@ float Simulation::ThrowTo(Fielder receiver, Point at, float ready, bool fromTheA
     const bool flip = d < kTossDistance;
     // A bunt or a dribbler in front of the plate is played barehanded, on the run.
     const bool barehand =
-        !fromTheAir && !firstThrowMade_ && thrower == ballFielder_ && !Outfielder(thrower) &&
+        !fromTheAir && !firstThrowMade_ && thrower == ballFielder_ && !IsOutfielder(thrower) &&
         thrower != Fielder::Catcher && play_.InPlay() &&
         PlaceOf(play_.hit.location).area == SpotArea::Bunt &&
         (play_.hit.kind == HitKind::Bunt || play_.hit.strength == HitStrength::Soft);
