@@ -143,12 +143,27 @@ if [ -n "$srcdir" ]; then
 fi
 prefixes+=("$sdl2")
 
+# Of FreeType only what draws the game's TrueType fonts: the TrueType driver with its tables,
+# the smooth renderer and the auto-hinter (the shipped fonts are cut without hinting, so no
+# bytecode interpreter), and none of its other font formats, compressed fonts or extras.
 opts=(-DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE
     -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE)
-recipe=$(recipe_of "${opts[@]}")
+ft_modules="autofit_module_class:FT_Module_Class tt_driver_class:FT_Driver_ClassRec
+    sfnt_module_class:FT_Module_Class ft_smooth_renderer_class:FT_Renderer_Class"
+ft_off="FT_CONFIG_OPTION_USE_ZLIB TT_CONFIG_OPTION_BYTECODE_INTERPRETER
+    TT_CONFIG_OPTION_SUBPIXEL_HINTING TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF
+    TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES
+    FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+    FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS TT_CONFIG_OPTION_SFNT_NAMES"
+recipe=$(recipe_of "${opts[@]}" $ft_modules $ft_off)
 pick freetype
 freetype=$prefix
 if [ -n "$srcdir" ]; then
+    config=$srcdir/include/freetype/config
+    for m in $ft_modules; do echo "FT_USE_MODULE( ${m#*:}, ${m%%:*} )"; done >"$config/ftmodule.h"
+    for o in $ft_off; do
+        sed -i "s|^#define $o\b.*|/* #undef $o */|" "$config/ftoption.h"
+    done
     cmake_build "$srcdir" "$prefix" "${opts[@]}"
     done_with "$prefix"
 fi
@@ -181,9 +196,10 @@ prefixes+=("$prefix")
 
 # Plain C, one thread, no loadable modules: all a browser page can run. Of the algorithms only
 # what the save file uses (SHA-1, AES-256-CBC, Base64) and what the library cannot build without;
-# its built-in folders are fixed names, not this cache's.
+# its built-in folders are fixed names, not this cache's. The older block functions stay: the
+# web build calls SHA-1 and AES through them (game/persistence/data_encoder.cpp).
 opts=(linux-generic32 no-asm no-threads no-shared no-dso no-engine no-afalgeng no-async
-    no-tests no-ui-console no-autoload-config no-deprecated no-legacy no-module
+    no-tests no-ui-console no-autoload-config no-legacy no-module
     no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cms no-comp no-ct no-des
     no-dh no-dsa no-ec no-ec2m no-ecdh no-ecdsa no-gost no-idea no-md4 no-mdc2 no-ocb
     no-ocsp no-poly1305 no-rc2 no-rc4 no-rfc3779 no-rmd160 no-scrypt no-seed no-siphash no-siv
