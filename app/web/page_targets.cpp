@@ -1,6 +1,7 @@
 // Where the browser test taps to play a quiz through the touch screen as a player would: the
-// window-pixel centre of a category's toggle on the main menu, or of the right answer's button
-// once the answer buttons are open. The page reads it with Module.pennantiaTapTarget(what).
+// window-pixel centre of a category's toggle on the main menu, of the right answer's button
+// once the answer buttons are open, or of the music switch in the open settings panel. The page
+// reads it with Module.pennantiaTapTarget(what).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/screens/main_menu_screen.hpp"
 #include "game/screens/option_button.hpp"
 #include "game/screens/quiz_screen.hpp"
+#include "game/ui/tweens.hpp"
 
 namespace {
 
@@ -47,6 +49,15 @@ std::string categoryToggle(std::string_view category) {
     return {};
 }
 
+std::string musicSwitch() {
+    auto* menu = app::autoplay::screenOf<Games::UI::MainMenuScreen>(ScreenName::MainMenuScreen);
+    if (!menu || !showing(ScreenName::MainMenuScreen) || !menu->IsSettingsOpen() ||
+        !menu->settingsAnimation || menu->settingsAnimation->isAnimationRunning ||
+        !menu->musicToggle || !menu->musicToggle->isInteractable())
+        return {};
+    return centreOf(menu->musicToggle);
+}
+
 std::string rightAnswer() {
     auto* quiz = app::autoplay::screenOf<Games::UI::QuizScreen>(ScreenName::QuizScreen);
     if (!quiz || !showing(ScreenName::QuizScreen) || !quiz->currentQuestionData)
@@ -64,7 +75,8 @@ std::string rightAnswer() {
 
 } // namespace
 
-// what: "category NAME" (FirstBase...) or "answer right"; the answer is "x,y" in window pixels,
+// what: "category NAME" (FirstBase...), "answer right" or "switch music" (the main menu's
+// settings panel open and still); the answer is "x,y" in window pixels,
 // empty while the control is not there or would not take a tap.
 extern "C" PENNANTIA_WEB_EXPORT const char* pennantia_tap_target(const char* what) {
     static std::string answer;
@@ -75,5 +87,7 @@ extern "C" PENNANTIA_WEB_EXPORT const char* pennantia_tap_target(const char* wha
         answer = categoryToggle(asked.substr(kCategory.size()));
     else if (asked == "answer right")
         answer = rightAnswer();
+    else if (asked == "switch music")
+        answer = musicSwitch();
     return answer.c_str();
 }

@@ -22,8 +22,9 @@ cache=$(cd "$cache" && pwd)
 
 # Every library is compiled for size, and with its folders mapped to fixed names: the game's
 # files then come out the same byte for byte wherever the cache and the sources lie.
+# Given as the Release flags, not CFLAGS: CMake's feature checks then link unoptimised, which
+# is many times faster under emcc.
 flags="-Oz -ffile-prefix-map=$cache=/web-libs"
-export CFLAGS="$flags" CXXFLAGS="$flags"
 
 for tool in emcmake emconfigure emmake cmake ninja dpkg-source; do
     command -v "$tool" >/dev/null || { echo "build-libs: $tool is missing; run ./setup.sh --web" >&2; exit 1; }
