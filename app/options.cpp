@@ -37,6 +37,8 @@ std::string usage() {
            "  --frames N            run N frames, then exit (default: until quit)\n"
            "  --data-dir DIR        folder for the save file, settings and log\n"
            "                        (default: the per-user preference folder)\n"
+           "  --content-dir DIR     play the content in DIR (default: the content/ found\n"
+           "                        beside the program or above it)\n"
            "  --seed N              seed the random draw (0 to 4294967295)\n"
            "  --autoplay SCRIPT     play the steps of SCRIPT by tapping, print a line per\n"
            "                        finished quiz, exit 0 at its end (see README.md)\n"
@@ -101,13 +103,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return out;
             }
             o.seed = static_cast<std::uint32_t>(*n);
-        } else if (flag == "--data-dir" || flag == "--screenshot-dir") {
+        } else if (flag == "--data-dir" || flag == "--screenshot-dir" || flag == "--content-dir") {
             const auto text = value();
             if (!text || text->empty()) {
                 out.error = flag + " needs a folder";
                 return out;
             }
-            (flag == "--data-dir" ? o.dataDir : o.screenshotDir) = *text;
+            (flag == "--data-dir"         ? o.dataDir
+             : flag == "--screenshot-dir" ? o.screenshotDir
+                                          : o.contentDir) = *text;
         } else if (flag == "--size") {
             const auto text = value();
             const auto x = text ? text->find('x') : std::string::npos;

@@ -14,6 +14,8 @@ struct Options {
     int frames = 0;
     /// The persistent data folder; empty means SDL's per-user preference folder.
     std::string dataDir;
+    /// The content folder to play; empty means the one findContentFolder finds.
+    std::string contentDir;
     /// Seed of the shared random generator; none seeds from the clock.
     std::optional<std::uint32_t> seed;
     /// Where screenshots go; empty for none.

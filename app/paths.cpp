@@ -8,9 +8,11 @@
 namespace app {
 namespace fs = std::filesystem;
 namespace {
+// Recognised by the scene the program opens first: a content folder with a file of it missing
+// (its font, a sound) is still the player's content, and what is missing is named as it loads.
 bool isContentFolder(const fs::path& dir) {
     std::error_code ec;
-    return fs::is_regular_file(dir / "fonts" / "DejaVuSans.ttf", ec);
+    return fs::is_regular_file(dir / "scenes" / "boot.json", ec);
 }
 } // namespace
 

@@ -1,8 +1,9 @@
 #pragma once
 // Where the program finds its content and keeps its data.
 //
-// Content: the first folder named content/ that holds the game's font (fonts/DejaVuSans.ttf,
-// which every content folder ships) found next to the program or in a folder above it,
+// Content: the first folder named content/ that holds the scene the program opens first
+// (scenes/boot.json, which every content folder ships) found next to the program or in a folder
+// above it,
 // starting at the program's own folder; in each of those folders share/pennantia/content counts
 // too, so `cmake --install` output (<prefix>/bin and <prefix>/share/pennantia/content) works. So a
 // build tree inside the source tree, a copy with content/ beside the program and an installed

@@ -59,7 +59,8 @@ bool prepareFolders(const Options& options, std::optional<engine::DataFolderLock
     if (!engine::Log::openFile(persistent + "/pennantia.log"))
         fail("cannot write the log file in " + persistent + "; logging to stderr only");
 
-    const std::string content = findContentFolder();
+    const std::string content =
+        options.contentDir.empty() ? findContentFolder() : options.contentDir;
     if (content.empty())
         engine::Log::warning("no content folder found next to the program or above it");
     else

@@ -5,6 +5,7 @@
 #include "app/autoplay/game_view.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/time.hpp"
+#include "engine/data/scene_manager.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/toggle.hpp"
 #include "game/quiz/question_visual_manager.hpp"
@@ -52,6 +53,12 @@ Driver::Driver(std::vector<Step> steps, engine::EventSystem& events, std::ostrea
     : steps_(std::move(steps)), events_(events), out_(out) {}
 
 bool Driver::beforeFrame() {
+    // A player sees the splash say so; a script has nothing left to wait for.
+    if (const std::string& failed = engine::SceneManager::failedLoad();
+        !failed.empty() && failure_.empty())
+        failure_ = failed;
+    if (!failure_.empty())
+        return false;
     watchResults();
     while (next_ < steps_.size() && failure_.empty()) {
         const Step& step = steps_[next_];
@@ -120,8 +127,16 @@ bool Driver::start(const Step& step) {
     }
     for (const auto& entry : menu->categoryDataList)
         if (engine::enumTable<Games::Pennantia::QuizCategoryType>().nameOf(
-                static_cast<std::int64_t>(entry.categoryType)) == step.name)
+                static_cast<std::int64_t>(entry.categoryType)) == step.name) {
+            // A category the question bank refuses is greyed out for good: no use waiting.
+            if (entry.toggle && !entry.toggle->interactable()) {
+                failure_ = describe(step) + ": the " + step.name +
+                           " toggle is greyed out: the question bank refuses the category (the "
+                           "log says why)";
+                return false;
+            }
             return tapWhenReady(rectOf(entry.toggle), "the " + step.name + " toggle");
+        }
     failure_ = describe(step) + ": the main menu has no toggle for " + step.name;
     return false;
 }

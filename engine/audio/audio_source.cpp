@@ -151,9 +151,11 @@ VoiceParams AudioSource::routed(std::shared_ptr<const AudioClip> clip, float gai
                                         "': output group '" + outputGroup_ +
                                         "' is not a group of mixer '" + mixer_.path() + "'");
         params.mixer = mixer_.shared();
-    } else if (!outputGroup_.empty()) {
-        throw std::invalid_argument("audio source on '" + object().path() + "': output group '" +
-                                    outputGroup_ + "' but no mixer");
+    } else if (!outputGroup_.empty() && !warnedUnmixed_) {
+        // The mixer's file could not load (that was logged by name): heard unmixed.
+        warnedUnmixed_ = true;
+        Log::warning("audio source on '" + object().path() + "': output group '" + outputGroup_ +
+                     "' but no mixer; playing unmixed");
     }
     return params;
 }

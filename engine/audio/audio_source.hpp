@@ -33,8 +33,9 @@ public:
     /// Starts the clip from its first frame as the main voice, ending the main voice if it was
     /// playing (one-shots go on). Without a clip it does nothing. On a source that is not
     /// active and enabled it logs a warning and does nothing. Throws std::logic_error when no
-    /// audio engine runs, std::invalid_argument when outputGroup is not a group of the mixer
-    /// (or names a group with no mixer set).
+    /// audio engine runs, std::invalid_argument when outputGroup is not a group of the mixer.
+    /// A group named with no mixer set (its file could not load) plays unmixed, after one
+    /// warning line per source.
     void play();
     /// Ends the main voice and every one-shot of this source.
     void stop();
@@ -42,7 +43,7 @@ public:
     bool isPlaying() const;
     /// Plays clip once at volume * volumeScale, overlapping whatever the source plays; a later
     /// play() does not end it. Throws MissingReferenceError when the clip is not set, and as
-    /// play() for an inactive source, no engine or a bad output group.
+    /// play() for an inactive source, no engine or an output group the mixer lacks.
     void playOneShot(const AssetRef<AudioClip>& clip, float volumeScale = 1.0f);
     void playOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
     /// One-shots of this source still playing.
@@ -99,6 +100,7 @@ private:
     std::shared_ptr<Lifetime> engineLife_;
     VoiceId main_ = 0;
     mutable std::vector<OneShot> oneShots_;
+    mutable bool warnedUnmixed_ = false;
 };
 
 } // namespace engine

@@ -25,11 +25,21 @@ std::string reason(int error) {
 
 DataFolderLock::DataFolderLock(const std::string& folder) : path_(folder + "/" + kFileName) {
 #if PENNANTIA_FILE_LOCKS
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::warning("data folder: cannot make the lock file '" + path_ + "' (" + reason(errno) +
-                     "); running without protection against a second copy of the program");
-        return;
+        // flock needs only a descriptor, not write access: a lock file this user may not
+        // write (left by a run under another account) still locks when opened for reading.
+        const int writeError = errno;
+        fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Log::warning("data folder: cannot open or make the lock file '" + path_ + "' (" +
+                         reason(writeError) +
+                         "); running unlocked, without protection against a second copy of "
+                         "the program on this folder");
+            return;
+        }
+        Log::info("data folder: the lock file '" + path_ + "' cannot be written (" +
+                  reason(writeError) + "); locking it opened for reading");
     }
     int result;
     do
@@ -42,7 +52,8 @@ DataFolderLock::DataFolderLock(const std::string& folder) : path_(folder + "/" +
             throw DataFolderLockError("the data folder '" + folder +
                                       "' is in use by another running copy of the program");
         Log::warning("data folder: cannot lock '" + path_ + "' (" + reason(error) +
-                     "); running without protection against a second copy of the program");
+                     "); running unlocked, without protection against a second copy of the "
+                     "program on this folder");
         return;
     }
     fd_ = fd;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -16,6 +17,15 @@
 #define PENNANTIA_POSIX_FILES 1
 #else
 #define PENNANTIA_POSIX_FILES 0
+#endif
+
+// Each writer holds an advisory lock on its temporary file until the rename, so a clean-up can
+// tell a live writer's file from one a crash left (the web build has one writer and no locks).
+#if PENNANTIA_POSIX_FILES && __has_include(<sys/file.h>) && !defined(__EMSCRIPTEN__)
+#include <sys/file.h>
+#define PENNANTIA_TEMPORARY_LOCKS 1
+#else
+#define PENNANTIA_TEMPORARY_LOCKS 0
 #endif
 
 #include "engine/core/persistent_storage.hpp"
@@ -86,6 +96,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    /// Hands the descriptor over; this one closes nothing.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     /// Closes now; the errno of a failed close, or 0.
     int close() {
         const int fd = fd_;
@@ -131,9 +147,27 @@ std::optional<std::string> readIfThere(const std::string& path) {
     return content;
 }
 
+// A temporary file written in full and flushed, not yet renamed. Its writer holds the file's
+// lock (where there are such locks) until it is gone, so the clean-up leaves it alone.
+class Temporary {
+public:
+    Temporary(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
+    ~Temporary() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    int fd_;
+};
+
 // Creates a new temporary file beside path, writes bytes into it and flushes them to the
-// disk. Returns its name; on failure nothing is left behind.
-std::string writeTemporary(const std::string& path, std::string_view bytes) {
+// disk. On failure nothing is left behind.
+std::unique_ptr<Temporary> writeTemporary(const std::string& path, std::string_view bytes) {
     constexpr int attempts = 64;
     std::string temporary;
     int raw = -1;
@@ -146,6 +180,10 @@ std::string writeTemporary(const std::string& path, std::string_view bytes) {
     if (raw < 0)
         fail("cannot create a temporary file for", path, EEXIST);
     Descriptor fd(raw);
+#if PENNANTIA_TEMPORARY_LOCKS
+    // A file system without locks leaves only the age test of the clean-up; that is enough.
+    (void)::flock(fd.get(), LOCK_EX | LOCK_NB);
+#endif
     try {
         std::size_t written = 0;
         while (written < bytes.size()) {
@@ -160,13 +198,29 @@ std::string writeTemporary(const std::string& path, std::string_view bytes) {
         // Some file systems cannot sync (EINVAL); the data is then as safe as they make it.
         if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
             fail("cannot flush", path, errno);
-        if (const int error = fd.close())
-            fail("cannot finish writing", path, error);
     } catch (...) {
         removeQuietly(temporary);
         throw;
     }
-    return temporary;
+    return std::make_unique<Temporary>(temporary, fd.release());
+}
+
+// Whether the temporary file at path is provably left over: no writer holds its lock, and it
+// has not changed for a while (which also covers the moment between a writer's create and its
+// lock). A file that cannot be opened or examined is not.
+bool provablyStale(const fs::path& path) {
+    std::error_code ec;
+    const auto changed = fs::last_write_time(path, ec);
+    if (ec || fs::file_time_type::clock::now() - changed < kTemporaryStaleAfter)
+        return false;
+#if PENNANTIA_TEMPORARY_LOCKS
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK && errno != EINTR; // no locks here: the age alone
+#endif
+    return true;
 }
 
 // Makes a rename inside the folder of path durable. Best effort: not every system can sync a
@@ -202,7 +256,16 @@ std::optional<std::string> readIfThere(const std::string& path) {
     return content;
 }
 
-std::string writeTemporary(const std::string& path, std::string_view bytes) {
+class Temporary {
+public:
+    explicit Temporary(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+std::unique_ptr<Temporary> writeTemporary(const std::string& path, std::string_view bytes) {
     std::string temporary;
     std::FILE* file = nullptr;
     for (int i = 0; i < 64 && !file; ++i) {
@@ -217,7 +280,11 @@ std::string writeTemporary(const std::string& path, std::string_view bytes) {
         removeQuietly(temporary);
         fail("cannot write", path, errno ? errno : EIO);
     }
-    return temporary;
+    return std::make_unique<Temporary>(temporary);
+}
+
+bool provablyStale(const fs::path&) {
+    return true; // one writer only (see removeStaleTemporaryFiles)
 }
 
 void syncFolder(const std::string&) {}
@@ -238,11 +305,11 @@ std::optional<std::string> readFileIfPresent(const std::string& path) {
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string temporary = writeTemporary(path, bytes);
+    const std::unique_ptr<Temporary> temporary = writeTemporary(path, bytes);
     std::error_code ec;
-    fs::rename(temporary, path, ec);
+    fs::rename(temporary->name(), path, ec);
     if (ec) {
-        removeQuietly(temporary);
+        removeQuietly(temporary->name());
         throw FileError("cannot replace '" + path + "': " + ec.message(), ec.value());
     }
     syncFolder(path);
@@ -302,7 +369,7 @@ int removeStaleTemporaryFiles(const std::string& folder) {
     for (const fs::directory_entry& entry : it) {
         std::error_code entryError;
         if (!entry.is_regular_file(entryError) ||
-            !isTemporaryFileName(entry.path().filename().string()))
+            !isTemporaryFileName(entry.path().filename().string()) || !provablyStale(entry.path()))
             continue;
         if (fs::remove(entry.path(), entryError))
             ++removed;

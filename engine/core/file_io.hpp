@@ -7,10 +7,12 @@
 //     folder is flushed after the rename;
 //   - on any failure the target is exactly as it was and the temporary file is gone; a crash
 //     part-way leaves the old target whole and, at worst, a stale temporary file, which
-//     removeStaleTemporaryFiles clears at the next start.
+//     removeStaleTemporaryFiles clears at a later start; a writer holds a lock on its
+//     temporary file until the rename, so no clean-up takes a file still being written.
 // Two writers replacing the same file at once each leave a whole file; the last rename wins.
 // Each change made here (a replacement, a removal) is reported to PersistentStorage::written,
 // which the web build uses to copy the data folder to the browser's storage.
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,9 +55,15 @@ std::string keepCopyAside(const std::string& path, std::string_view bytes, std::
 /// Whether fileName is the name of a temporary file that writeFileAtomically makes.
 bool isTemporaryFileName(std::string_view fileName);
 
+/// How long a temporary file must have been left unchanged before a clean-up may take it.
+inline constexpr std::chrono::seconds kTemporaryStaleAfter{10};
+
 /// Removes the temporary files that interrupted replacements left in folder (not its
-/// subfolders). Call it only while no other writer can be at work there (see DataFolderLock).
-/// Returns how many were removed; what cannot be removed is left.
+/// subfolders): only those it can prove stale, that no writer holds (every writer locks its
+/// temporary file until the rename) and that have not changed for kTemporaryStaleAfter. Where
+/// the platform has no file locks (the web build) it removes every one, so call it there only
+/// while no other writer can be at work. Returns how many were removed; what cannot be removed
+/// is left.
 int removeStaleTemporaryFiles(const std::string& folder);
 
 } // namespace engine

@@ -8,6 +8,10 @@ namespace engine {
 namespace {
 std::ofstream g_file;
 bool g_echo = true;
+// Lines written since the last closeFile while no file was open: the start-up steps that come
+// before the log file can be opened (taking the data folder) still reach it.
+constexpr std::size_t kMostEarlyLines = 200;
+std::vector<LogLine> g_early;
 Log::Capture* g_capture = nullptr;
 
 const char* prefix(LogLevel level) {
@@ -41,18 +45,28 @@ void Log::write(LogLevel level, std::string_view text) {
     if (g_file.is_open()) {
         g_file << prefix(level) << text << '\n';
         g_file.flush();
+    } else if (g_early.size() < kMostEarlyLines) {
+        g_early.push_back({level, std::string(text)});
     }
 }
 
 bool Log::openFile(const std::string& path) {
-    closeFile();
+    if (g_file.is_open())
+        g_file.close();
     g_file.open(path, std::ios::out | std::ios::trunc);
-    return g_file.is_open();
+    if (!g_file.is_open())
+        return false;
+    for (const LogLine& line : g_early)
+        g_file << prefix(line.level) << line.text << '\n';
+    g_file.flush();
+    g_early.clear();
+    return true;
 }
 
 void Log::closeFile() {
     if (g_file.is_open())
         g_file.close();
+    g_early.clear();
 }
 
 void Log::setEcho(bool on) {

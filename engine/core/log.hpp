@@ -22,8 +22,11 @@ public:
     static void error(std::string_view text);
     static void write(LogLevel level, std::string_view text);
 
-    /// Also appends every line to the file at path (truncated first). False when it won't open.
+    /// Also appends every line to the file at path (truncated first), starting with the lines
+    /// written since the last closeFile while no file was open (the first 200 of them). False
+    /// when it won't open.
     static bool openFile(const std::string& path);
+    /// Closes the file and forgets the lines kept for the next one.
     static void closeFile();
     /// Lines to stderr on or off (tests turn them off while they capture).
     static void setEcho(bool on);

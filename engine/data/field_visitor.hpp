@@ -36,6 +36,10 @@ public:
 
     /// True for visitors that set fields (readers), false for those that only look.
     virtual bool reading() const = 0;
+    /// Values a lenient reader could not take so far (each logged with its place; the field
+    /// kept its value). A record compares it before and after a field to know that field was
+    /// not read. Always 0 for other visitors.
+    virtual int problems() const { return 0; }
 
     virtual void visit(std::string_view name, bool& value) = 0;
     virtual void visit(std::string_view name, std::int32_t& value) = 0;

@@ -59,7 +59,7 @@ public:
     void endArray() override;
 
     /// Problems met so far (lenient mode).
-    int problems() const { return problems_; }
+    int problems() const override { return problems_; }
 
 private:
     struct Frame {

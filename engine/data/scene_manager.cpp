@@ -18,6 +18,7 @@ namespace {
 struct State {
     std::vector<std::string> buildList;
     std::vector<std::shared_ptr<SceneLoadOperation>> loading;
+    std::string failedLoad;
 } g;
 
 std::string nameOf(const std::string& path) {
@@ -37,6 +38,7 @@ public:
 
 void SceneManager::setBuildList(std::vector<std::string> paths) {
     g.buildList = std::move(paths);
+    g.failedLoad.clear();
 }
 const std::vector<std::string>& SceneManager::buildList() {
     return g.buildList;
@@ -67,6 +69,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(int buildIndex)
     return op;
 }
 
+const std::string& SceneManager::failedLoad() {
+    return g.failedLoad;
+}
+
 std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(const std::string& name) {
     return loadSceneAsync(buildIndexOf(name));
 }
@@ -84,13 +90,15 @@ void SceneManager::update() {
             } catch (const std::exception& e) {
                 op->error_ = e.what();
                 op->done_ = true;
-                Log::error("loading scene " + op->path_ + " failed: " + e.what());
+                g.failedLoad = "loading scene " + op->path_ + " failed: " + e.what();
+                Log::error(g.failedLoad);
                 continue;
             }
         }
         if (work.scene) {
             op->progress_ = 0.9f;
             if (op->allowSceneActivation) {
+                g.failedLoad.clear();
                 Runtime::current().setScene(std::move(work.scene));
                 op->progress_ = 1;
                 op->done_ = true;

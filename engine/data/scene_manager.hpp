@@ -39,7 +39,8 @@ private:
 
 class SceneManager {
 public:
-    /// The scenes of the build, in order: index 0 is the one the program opens first.
+    /// The scenes of the build, in order: index 0 is the one the program opens first. Forgets
+    /// an earlier failed load.
     static void setBuildList(std::vector<std::string> paths);
     static const std::vector<std::string>& buildList();
     /// The build index of a scene name ("Game" for "scenes/Game.json"), or -1.
@@ -51,6 +52,9 @@ public:
     /// Starts a background load. Returns nullptr for an index outside the build list.
     static std::shared_ptr<SceneLoadOperation> loadSceneAsync(int buildIndex);
     static std::shared_ptr<SceneLoadOperation> loadSceneAsync(const std::string& name);
+    /// The log line of the last background load that failed ("loading scene scenes/game.json
+    /// failed: ..."), until a later one activates its scene; empty when none failed.
+    static const std::string& failedLoad();
 
     /// Advances the loads in progress by one slice; the runtime's input phase calls it through
     /// the system installed by install().

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "game/persistence/save_file.hpp"
 #include "game/persistence/save_game_data.hpp"
 
 namespace Games::Data {
@@ -78,6 +79,24 @@ void SavedDataHandler::ResetToDefault() {
 void SavedDataHandler::SetFirstLaunch() {
     if (!_saveData.isFirstLaunch)
         _saveData.isFirstLaunch = true;
+}
+
+std::string SavedDataHandler::SaveNow() {
+    std::string problem;
+    const std::string path = SaveGameData::filePath();
+    if (!SaveFile::MayReplace(path)) {
+        problem = "the save file '" + path + "' cannot be read and is left as it is";
+    } else {
+        try {
+            SaveGameData::Save(_saveData, password);
+        } catch (const SaveFileError& e) {
+            problem = e.what();
+        }
+    }
+    if (!problem.empty() && problem != lastSaveProblem)
+        engine::Log::error("The best times cannot be saved: " + problem);
+    lastSaveProblem = problem;
+    return problem;
 }
 
 void SavedDataHandler::onApplicationFocus(bool focused) {

@@ -59,6 +59,11 @@ public:
     void ResetToDefault();
     /// Sets the first-launch flag; written with the rest at the next focus loss.
     void SetFirstLaunch();
+    /// Writes the live record to the save file now (the win screen does so after a new best,
+    /// so that it learns whether the time can be kept). Empty when it was written; otherwise
+    /// why nothing could be (a full disk, a folder that cannot be written, a save file that
+    /// cannot be read and is left as it is), also logged once per reason.
+    std::string SaveNow();
 
     // -- Engine hooks
     void awake() override;
@@ -73,6 +78,8 @@ private:
     /// The best-times record that LoadGameData fills: the same shared asset the result
     /// screens and the leaderboard use.
     engine::AssetRef<Games::Pennantia::Data::PlayerQuizStats> playerStats;
+    /// The reason the last SaveNow gave, so that a repeat is not logged again.
+    std::string lastSaveProblem;
 };
 
 } // namespace Games::Data

@@ -17,7 +17,9 @@ const AudioData* AudioManager::Find(AudioType audioType) const {
 }
 
 void AudioManager::PlaySFX(AudioType audioType) {
-    if (const AudioData* row = Find(audioType))
+    const AudioData* row = Find(audioType);
+    // A clip that could not load was logged by name when its scene loaded: it plays as silence.
+    if (row && row->clip)
         sfxAudioSource->playOneShot(row->clip, 1.0f);
 }
 
@@ -32,11 +34,24 @@ void AudioManager::PlayMusic(AudioType audioType) {
 }
 
 void AudioManager::ToggleMuteBGMusic(bool isOn) {
-    audioMixerGroup->SetFloat(bgVolumeString, isOn ? kOnDecibels : kOffDecibels);
+    if (audioMixerGroup)
+        audioMixerGroup->SetFloat(bgVolumeString, isOn ? kOnDecibels : kOffDecibels);
+    else
+        SetUnmixedChannel(musicAudioSource.get(), unmixedMusicVolume, isOn);
 }
 
 void AudioManager::ToggleMuteSFX(bool isOn) {
-    audioMixerGroup->SetFloat(sfxVolumeString, isOn ? kOnDecibels : kOffDecibels);
+    if (audioMixerGroup)
+        audioMixerGroup->SetFloat(sfxVolumeString, isOn ? kOnDecibels : kOffDecibels);
+    else
+        SetUnmixedChannel(sfxAudioSource.get(), unmixedSfxVolume, isOn);
+}
+
+void AudioManager::SetUnmixedChannel(engine::AudioSource& source, std::optional<float>& authored,
+                                     bool isOn) {
+    if (!authored)
+        authored = source.volume(); // only this sets it, so it is still the authored level
+    source.setVolume(isOn ? *authored : 0.0f);
 }
 
 void AudioManager::start() {

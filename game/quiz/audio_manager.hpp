@@ -7,8 +7,12 @@
 // The sound table (audios) is authored; the first row of a kind answers for it and a kind
 // with no row plays nothing. No code starts music: the music source's own scene settings
 // (a clip playing on awake) give the background music, and the first frame sets it to loop.
-// A table, source or mixer left unassigned makes the call raise a missing-reference error.
+// A row whose clip could not load (logged by name when the scene loaded) plays as silence. With
+// no mixer (its file missing or broken, logged the same way) the sources play unmixed and the
+// switches set the two sources' volumes instead: off is 0, on the authored volume. A table or
+// source left unassigned makes the call raise a missing-reference error.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,14 +51,17 @@ public:
     engine::AssetRef<engine::AudioMixer> audioMixerGroup;
 
     /// Plays the first matching row's clip once on the effects source, at volume scale 1,
-    /// over whatever that source is playing. No matching row: nothing.
+    /// over whatever that source is playing. No matching row, or a row without a clip:
+    /// nothing.
     void PlaySFX(AudioType audioType);
     /// Stops the music source, gives it the first matching row's clip and plays it from the
     /// start. No matching row: nothing, and any music keeps playing.
     void PlayMusic(AudioType audioType);
     /// Sets "BGVolume" to 0 dB when on, -80 dB when off. The mixer's answer is not checked.
+    /// Without a mixer, sets the music source's volume (see above).
     void ToggleMuteBGMusic(bool isOn);
-    /// Sets "SFXVolume" to 0 dB when on, -80 dB when off.
+    /// Sets "SFXVolume" to 0 dB when on, -80 dB when off; without a mixer, the effects
+    /// source's volume.
     void ToggleMuteSFX(bool isOn);
 
     /// The level a switched-on and a switched-off channel is set to, in dB.
@@ -73,6 +80,9 @@ public:
 private:
     /// The first row of the kind, or nullptr.
     const AudioData* Find(AudioType audioType) const;
+    /// A switch without a mixer: the source at 0, or back at its authored volume.
+    static void SetUnmixedChannel(engine::AudioSource& source, std::optional<float>& authored,
+                                  bool isOn);
 
     // Fixed names of the mixer's exposed parameters (not scene data).
     std::string bgVolumeString = "BGVolume";
@@ -80,6 +90,9 @@ private:
     engine::Ref<engine::AudioSource> sfxAudioSource;
     engine::Ref<engine::AudioSource> musicAudioSource;
     std::vector<AudioData> audios;
+    // The sources' authored volumes, kept at the first switch made without a mixer.
+    std::optional<float> unmixedMusicVolume;
+    std::optional<float> unmixedSfxVolume;
 };
 
 } // namespace Games::Pennantia

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/errors.hpp"
+#include "engine/core/log.hpp"
+#include "engine/data/json.hpp"
 #include "game/persistence/saved_data_handler.hpp"
 
 namespace Games::Pennantia::Data {
@@ -46,6 +49,37 @@ void PlayerQuizStats::SaveTimingToCategory(float timing, QuizCategoryType catego
 void PlayerQuizStats::ResetTimings() {
     for (auto& entry : categoryStats)
         entry.bestTiming = 0;
+}
+
+PlayerQuizStats PlayerQuizStats::Empty() {
+    PlayerQuizStats stats;
+    const std::pair<QuizCategoryType, const char*> rows[] = {
+        {QuizCategoryType::FirstBase, "First Base"},
+        {QuizCategoryType::SecondBase, "Second Base"},
+        {QuizCategoryType::ThirdBase, "Third Base"},
+        {QuizCategoryType::ShortStop, "Short Stop"},
+        {QuizCategoryType::Miscellaneous, "Miscellaneous"},
+    };
+    for (const auto& [type, name] : rows)
+        stats.categoryStats.push_back({type, name, 0});
+    return stats;
+}
+
+std::shared_ptr<PlayerQuizStats> LoadPlayerQuizStats(const std::string& fullPath) {
+    auto stats = std::make_shared<PlayerQuizStats>();
+    std::string trouble;
+    try {
+        engine::readJsonFile(fullPath, *stats);
+        if (stats->categoryStats.empty())
+            trouble = "it lists no categories";
+    } catch (const engine::DataError& e) {
+        trouble = e.what();
+    }
+    if (trouble.empty())
+        return stats;
+    engine::Log::error("the best-times record " + fullPath + " cannot be used (" + trouble +
+                       "); playing on with an empty record of the five categories");
+    return std::make_shared<PlayerQuizStats>(PlayerQuizStats::Empty());
 }
 
 } // namespace Games::Pennantia::Data

@@ -4,6 +4,7 @@
 // shared by reference between the save-data owner, the win result screen and the leaderboard.
 // The list order is the leaderboard's row order and the order in which the save file stores
 // the times, so reordering the authored list hands stored times to other categories.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,20 @@ public:
 
     void visitFields(engine::FieldVisitor& v) { engine::field(v, "categoryStats", categoryStats); }
 
+    /// One entry per category in the order the game ships them (First Base, Second Base, Third
+    /// Base, Short Stop, Miscellaneous), with their names and no times: the record the game
+    /// plays on with when the authored one cannot be used.
+    static PlayerQuizStats Empty();
+
 private:
     const PlayerQuizCategoryStats* Find(QuizCategoryType categoryType) const;
     PlayerQuizCategoryStats* Find(QuizCategoryType categoryType);
 };
+
+/// Reads the best-times record file (a full path). A file that is missing, not JSON or lists no
+/// categories never strands the player: it is logged as one error line naming the file and
+/// PlayerQuizStats::Empty() is played on with (its times still come from the save file).
+/// RegisterQuizTypes installs it as the loader of AssetRef<PlayerQuizStats>.
+std::shared_ptr<PlayerQuizStats> LoadPlayerQuizStats(const std::string& fullPath);
 
 } // namespace Games::Pennantia::Data

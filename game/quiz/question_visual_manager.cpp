@@ -18,6 +18,12 @@ std::int32_t QuestionVisualManager::TotalQuestions() const {
     return questionsData->maxQuestionsPerCategory;
 }
 
+std::string QuestionVisualManager::CategoryRefusal(QuizCategoryType quizCategoryType) const {
+    if (!questionsData)
+        return "the question bank could not be loaded";
+    return questionsData->CategoryRefusal(quizCategoryType);
+}
+
 void QuestionVisualManager::SetCategoryData(QuizCategoryType quizCategoryType) {
     isQuizRunning = true;
     currentCategoryType = quizCategoryType;

@@ -51,6 +51,9 @@ public:
     std::int32_t TotalQuestions() const;
 
     // -- Quiz
+    /// Why a quiz of the category cannot start (the bank's CategoryRefusal, or that there is no
+    /// bank), or empty when it can. The main menu asks it before it offers a category.
+    std::string CategoryRefusal(QuizCategoryType quizCategoryType) const;
     /// Starts a quiz: running, the category, a copy of its options, index -1, count 0, then
     /// the draw. A refused draw or an unknown category throws; what was set before the failing
     /// step stays set, the drawn list keeps its earlier value.

@@ -17,15 +17,27 @@ namespace Games::Pennantia::Data {
 
 // -- Fields
 
+namespace {
+// Visits one field, noting its name in misread when the reader could not take its value.
+template <class T>
+void watched(engine::FieldVisitor& v, const char* name, T& value,
+             std::vector<std::string>& misread) {
+    const int before = v.problems();
+    engine::field(v, name, value);
+    if (v.reading() && v.problems() > before)
+        misread.push_back(name);
+}
+} // namespace
+
 void QuestionData::visitFields(engine::FieldVisitor& v) {
-    engine::field(v, "questionIndex", questionIndex);
-    engine::field(v, "questionText", questionText);
-    engine::field(v, "correctAnswerIndex", correctAnswerIndex);
-    engine::field(v, "visualPlayerPrefab", visualPlayerPrefab);
-    engine::field(v, "movementType", movementType);
-    engine::field(v, "options", options);
-    engine::field(v, "explanation", explanation);
-    engine::field(v, "play", play);
+    watched(v, "questionIndex", questionIndex, misreadFields);
+    watched(v, "questionText", questionText, misreadFields);
+    watched(v, "correctAnswerIndex", correctAnswerIndex, misreadFields);
+    watched(v, "visualPlayerPrefab", visualPlayerPrefab, misreadFields);
+    watched(v, "movementType", movementType, misreadFields);
+    watched(v, "options", options, misreadFields);
+    watched(v, "explanation", explanation, misreadFields);
+    watched(v, "play", play, misreadFields);
 }
 
 void QuestionCategoryData::visitFields(engine::FieldVisitor& v) {
@@ -35,10 +47,10 @@ void QuestionCategoryData::visitFields(engine::FieldVisitor& v) {
 }
 
 void QuestionsData::visitFields(engine::FieldVisitor& v) {
-    engine::field(v, "maxQuestionsPerCategory", maxQuestionsPerCategory);
+    watched(v, "maxQuestionsPerCategory", maxQuestionsPerCategory, misreadFields);
     engine::field(v, "categoriesQuestionData", categoriesQuestionData);
-    engine::field(v, "categoryQuestionsCount", categoryQuestionsCount);
-    engine::field(v, "MiscellaneousOptions", MiscellaneousOptions);
+    watched(v, "categoryQuestionsCount", categoryQuestionsCount, misreadFields);
+    watched(v, "MiscellaneousOptions", MiscellaneousOptions, misreadFields);
 }
 
 // -- Lookups
@@ -78,6 +90,27 @@ std::string questionName(const QuestionCategoryData& entry, std::size_t entryInd
     throw std::runtime_error("the question bank cannot supply this quiz: " + why);
 }
 
+bool misread(const std::vector<std::string>& fields, const char* name) {
+    return std::find(fields.begin(), fields.end(), name) != fields.end();
+}
+
+/// The positions of the entry's questions that a draw may take, in order.
+std::vector<std::size_t> drawablePositions(const QuestionCategoryData& entry) {
+    std::vector<std::size_t> out;
+    for (std::size_t p = 0; p < entry.questions.size(); ++p)
+        if (entry.questions[p].drawable)
+            out.push_back(p);
+    return out;
+}
+
+/// "holds 9 questions", or "holds 21 questions, 6 of them fit to draw" when some are left out.
+std::string holds(const QuestionCategoryData& entry, std::size_t drawable) {
+    std::string text = "holds " + count(entry.questions.size(), "question", "questions");
+    if (drawable < entry.questions.size())
+        text += ", " + std::to_string(drawable) + " of them fit to draw";
+    return text;
+}
+
 /// `wanted` distinct positions below `size`, in the order drawn.
 std::vector<int> drawPositions(int wanted, std::size_t size) {
     std::vector<int> drawn;
@@ -106,50 +139,83 @@ QuestionsData::GetCurrentCategoryOptions(QuizCategoryType quizCategoryType) cons
 
 // -- Draws
 
-std::vector<QuestionData*>
-QuestionsData::GetRandomQuestionsFromCurrentCategory(QuizCategoryType quizCategoryType) {
-    if (quizCategoryType == QuizCategoryType::Miscellaneous)
-        return GetRandomQuestionsFromCategories();
-    QuestionCategoryData* entry = FindCategory(quizCategoryType);
-    if (!entry)
-        throw std::runtime_error("the question bank has no category " +
-                                 QuizCategoryName(quizCategoryType));
-    if (maxQuestionsPerCategory > 0 &&
-        entry->questions.size() < static_cast<std::size_t>(maxQuestionsPerCategory))
-        refuse(entryName(*entry, static_cast<std::size_t>(entry - categoriesQuestionData.data())) +
-               " holds " + count(entry->questions.size(), "question", "questions") +
-               ", fewer than the " + std::to_string(maxQuestionsPerCategory) + " of a quiz");
-    std::vector<QuestionData*> result;
-    for (int r : drawPositions(maxQuestionsPerCategory, entry->questions.size()))
-        result.push_back(&entry->questions.at(static_cast<std::size_t>(r)));
-    return result;
+std::string QuestionsData::BankRefusal() const {
+    if (misread(misreadFields, "maxQuestionsPerCategory"))
+        return "maxQuestionsPerCategory is not a whole number";
+    if (maxQuestionsPerCategory < 1)
+        return "maxQuestionsPerCategory is " + std::to_string(maxQuestionsPerCategory) +
+               ": a quiz needs at least one question";
+    return {};
 }
 
-std::vector<QuestionData*> QuestionsData::GetRandomQuestionsFromCategories() {
-    // Everything is checked before the first draw, so a refused draw changes nothing.
+std::string QuestionsData::CategoryRefusal(QuizCategoryType quizCategoryType) const {
+    if (std::string bank = BankRefusal(); !bank.empty())
+        return bank;
+    const auto quiz = " of a quiz";
+    const std::string quizLength = std::to_string(maxQuestionsPerCategory);
+    if (quizCategoryType != QuizCategoryType::Miscellaneous) {
+        const QuestionCategoryData* entry = FindCategory(quizCategoryType);
+        if (!entry)
+            return "the question bank has no category " + QuizCategoryName(quizCategoryType);
+        const std::size_t index = static_cast<std::size_t>(entry - categoriesQuestionData.data());
+        if (entry->options.empty())
+            return entryName(*entry, index) + " has no answer options";
+        const std::size_t drawable = drawablePositions(*entry).size();
+        if (drawable < static_cast<std::size_t>(maxQuestionsPerCategory))
+            return entryName(*entry, index) + " " + holds(*entry, drawable) + ", fewer than the " +
+                   quizLength + quiz;
+        return {};
+    }
+    if (misread(misreadFields, "categoryQuestionsCount"))
+        return "categoryQuestionsCount is not a list of whole numbers";
     std::int64_t total = 0;
     for (std::size_t k = 0; k < categoriesQuestionData.size(); ++k) {
         const auto& entry = categoriesQuestionData[k];
         if (k >= categoryQuestionsCount.size())
-            refuse(entryName(entry, k) + " has no count in categoryQuestionsCount (" +
+            return entryName(entry, k) + " has no count in categoryQuestionsCount (" +
                    count(categoryQuestionsCount.size(), "count", "counts") + " for " +
-                   count(categoriesQuestionData.size(), "entry", "entries") + ")");
+                   count(categoriesQuestionData.size(), "entry", "entries") + ")";
         const std::int32_t wanted = categoryQuestionsCount[k];
-        if (wanted > 0 && entry.questions.size() < static_cast<std::size_t>(wanted))
-            refuse(entryName(entry, k) + " holds " +
-                   count(entry.questions.size(), "question", "questions") +
-                   ", fewer than its count " + std::to_string(wanted));
-        total += std::max<std::int32_t>(wanted, 0);
+        if (wanted <= 0)
+            continue;
+        const std::size_t drawable = drawablePositions(entry).size();
+        if (drawable < static_cast<std::size_t>(wanted))
+            return entryName(entry, k) + " " + holds(entry, drawable) + ", fewer than its count " +
+                   std::to_string(wanted);
+        if (entry.options.empty())
+            return entryName(entry, k) + " has no answer options";
+        total += wanted;
     }
     if (total < maxQuestionsPerCategory)
-        refuse("the counts of categoryQuestionsCount add up to " + std::to_string(total) +
-               ", fewer than the " + std::to_string(maxQuestionsPerCategory) + " of a quiz");
+        return "the counts of categoryQuestionsCount add up to " + std::to_string(total) +
+               ", fewer than the " + quizLength + quiz;
+    return {};
+}
 
+std::vector<QuestionData*>
+QuestionsData::GetRandomQuestionsFromCurrentCategory(QuizCategoryType quizCategoryType) {
+    if (quizCategoryType == QuizCategoryType::Miscellaneous)
+        return GetRandomQuestionsFromCategories();
+    // Everything is checked before the first draw, so a refused draw changes nothing.
+    if (std::string why = CategoryRefusal(quizCategoryType); !why.empty())
+        refuse(why);
+    QuestionCategoryData* entry = FindCategory(quizCategoryType);
+    const std::vector<std::size_t> fit = drawablePositions(*entry);
+    std::vector<QuestionData*> result;
+    for (int r : drawPositions(maxQuestionsPerCategory, fit.size()))
+        result.push_back(&entry->questions.at(fit.at(static_cast<std::size_t>(r))));
+    return result;
+}
+
+std::vector<QuestionData*> QuestionsData::GetRandomQuestionsFromCategories() {
+    if (std::string why = CategoryRefusal(QuizCategoryType::Miscellaneous); !why.empty())
+        refuse(why);
     std::vector<QuestionData*> result;
     for (std::size_t k = 0; k < categoriesQuestionData.size(); ++k) {
         auto& entry = categoriesQuestionData[k];
-        for (int r : drawPositions(categoryQuestionsCount[k], entry.questions.size())) {
-            QuestionData& q = entry.questions.at(static_cast<std::size_t>(r));
+        const std::vector<std::size_t> fit = drawablePositions(entry);
+        for (int r : drawPositions(categoryQuestionsCount[k], fit.size())) {
+            QuestionData& q = entry.questions.at(fit.at(static_cast<std::size_t>(r)));
             q.options = entry.options; // a list of its own, not the entry's
             result.push_back(&q);
         }
@@ -165,13 +231,10 @@ bool ends(const engine::PlayableDirector& d) {
     return d.wrapMode == engine::DirectorWrapMode::None;
 }
 
+using SceneFacts = QuestionsData::SceneFacts;
+
 /// Problems of a scene template itself (once per template), and its number of answer scenes
 /// (-1 when it has no usable player).
-struct SceneFacts {
-    std::vector<std::string> problems;
-    int answerScenes = -1;
-};
-
 SceneFacts inspectScene(const engine::Template& t, const std::string& path) {
     SceneFacts f;
     const std::string name = "scene template '" + path + "'";
@@ -208,6 +271,8 @@ SceneFacts inspectScene(const engine::Template& t, const std::string& path) {
 
 std::vector<std::string> QuestionsData::CheckLimits() const {
     std::vector<std::string> out;
+    for (const auto& field : misreadFields)
+        out.push_back(field + " could not be read");
     if (maxQuestionsPerCategory < 1)
         out.push_back("maxQuestionsPerCategory is " + std::to_string(maxQuestionsPerCategory) +
                       ": a quiz needs at least one question");
@@ -258,38 +323,60 @@ std::vector<std::string> QuestionsData::CheckLimits() const {
 
     // Limit 4 and the plays: every question.
     std::map<const engine::Template*, SceneFacts> scenes;
+    for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i)
+        for (std::size_t p = 0; p < categoriesQuestionData[i].questions.size(); ++p)
+            for (auto& problem : QuestionProblems(categoriesQuestionData[i], i, p, scenes, true))
+                out.push_back(std::move(problem));
+    return out;
+}
+
+std::vector<std::string> QuestionsData::LeaveOutUnfitQuestions() {
+    std::vector<std::string> out;
+    std::map<const engine::Template*, SceneFacts> scenes;
     for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i) {
-        const auto& entry = categoriesQuestionData[i];
-        const int optionCount = static_cast<int>(entry.options.size());
+        auto& entry = categoriesQuestionData[i];
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
-            const QuestionData& q = entry.questions[p];
-            const std::string name = questionName(entry, i, q, p);
-            if (q.correctAnswerIndex < 0 || q.correctAnswerIndex >= optionCount)
-                out.push_back(name + ": correctAnswerIndex " +
-                              std::to_string(q.correctAnswerIndex) +
-                              " is not a position among the " +
-                              count(entry.options.size(), "option", "options") + " shown");
-            if (!q.visualPlayerPrefab) {
-                out.push_back(name + ": it has no scene template (visualPlayerPrefab)");
-            } else {
-                const engine::Template& t = q.visualPlayerPrefab.get();
-                auto [it, fresh] = scenes.try_emplace(&t);
-                if (fresh) {
-                    it->second = inspectScene(t, q.visualPlayerPrefab.path());
-                    for (const auto& problem : it->second.problems)
-                        out.push_back(name + ": " + problem);
-                }
-                const int scenesHere = it->second.answerScenes;
-                if (scenesHere >= 0 && scenesHere < optionCount)
-                    out.push_back(name + ": its scene '" + q.visualPlayerPrefab.path() + "' has " +
-                                  count(static_cast<std::size_t>(scenesHere), "answer scene",
-                                        "answer scenes") +
-                                  " for " + count(entry.options.size(), "option", "options"));
-            }
-            for (const auto& problem : q.play.Validate(optionCount, q.correctAnswerIndex))
-                out.push_back(name + ": play: " + problem);
+            QuestionData& q = entry.questions[p];
+            q.drawable = QuestionProblems(entry, i, p, scenes, false).empty();
+            if (!q.drawable)
+                out.push_back(questionName(entry, i, q, p) + ": left out of the draw");
         }
     }
+    return out;
+}
+
+std::vector<std::string> QuestionsData::QuestionProblems(
+    const QuestionCategoryData& entry, std::size_t entryIndex, std::size_t position,
+    std::map<const engine::Template*, SceneFacts>& scenes, bool templateOnce) {
+    std::vector<std::string> out;
+    const QuestionData& q = entry.questions[position];
+    const int optionCount = static_cast<int>(entry.options.size());
+    const std::string name = questionName(entry, entryIndex, q, position);
+    for (const auto& field : q.misreadFields)
+        out.push_back(name + ": its " + field + " could not be read");
+    if (q.correctAnswerIndex < 0 || q.correctAnswerIndex >= optionCount)
+        out.push_back(name + ": correctAnswerIndex " + std::to_string(q.correctAnswerIndex) +
+                      " is not a position among the " +
+                      count(entry.options.size(), "option", "options") + " shown");
+    if (!q.visualPlayerPrefab) {
+        out.push_back(name + ": it has no scene template (visualPlayerPrefab)");
+    } else {
+        const engine::Template& t = q.visualPlayerPrefab.get();
+        auto [it, fresh] = scenes.try_emplace(&t);
+        if (fresh)
+            it->second = inspectScene(t, q.visualPlayerPrefab.path());
+        if (fresh || !templateOnce)
+            for (const auto& problem : it->second.problems)
+                out.push_back(name + ": " + problem);
+        const int scenesHere = it->second.answerScenes;
+        if (scenesHere >= 0 && scenesHere < optionCount)
+            out.push_back(
+                name + ": its scene '" + q.visualPlayerPrefab.path() + "' has " +
+                count(static_cast<std::size_t>(scenesHere), "answer scene", "answer scenes") +
+                " for " + count(entry.options.size(), "option", "options"));
+    }
+    for (const auto& problem : q.play.Validate(optionCount, q.correctAnswerIndex))
+        out.push_back(name + ": play: " + problem);
     return out;
 }
 
@@ -326,6 +413,18 @@ std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath) {
     bank->GenerateQuestionScenes();
     for (const auto& problem : bank->CheckLimits())
         engine::Log::error(fullPath + ": " + problem);
+    for (const auto& leftOut : bank->LeaveOutUnfitQuestions())
+        engine::Log::error(fullPath + ": " + leftOut);
+    if (const std::string refused = bank->BankRefusal(); !refused.empty()) {
+        engine::Log::error(fullPath + ": the question bank is refused: " + refused);
+        return bank;
+    }
+    for (auto type :
+         {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase, QuizCategoryType::ThirdBase,
+          QuizCategoryType::ShortStop, QuizCategoryType::Miscellaneous})
+        if (const std::string refused = bank->CategoryRefusal(type); !refused.empty())
+            engine::Log::error(fullPath + ": category " + QuizCategoryName(type) +
+                               " is refused: " + refused);
     return bank;
 }
 

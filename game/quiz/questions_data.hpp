@@ -11,8 +11,13 @@
 // question a Miscellaneous draw takes, which it replaces with a copy of its entry's options.
 //
 // A draw never hangs: a category that cannot supply what is asked of it is refused up front
-// with std::runtime_error, before anything is drawn or written (see each operation).
+// with std::runtime_error, before anything is drawn or written (see each operation). Bank
+// errors found at load never reach play: a question failing its checks is left out of every
+// draw, a category that then cannot fill a quiz is refused (CategoryRefusal, which the main
+// menu asks before it offers the category) and a bank-wide value out of range refuses every
+// category (BankRefusal).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,13 @@ struct QuestionData {
     /// Authored: the play the scene shows, checked when the bank loads.
     PlayDescription play;
 
+    /// Not authored: the fields the bank file gave a value this record cannot take (each
+    /// logged with its place as it was read, the field keeping its default).
+    std::vector<std::string> misreadFields;
+    /// Not authored: cleared when the bank's load finds the question failing its checks
+    /// (QuestionsData::LeaveOutUnfitQuestions); no draw takes a question left out.
+    bool drawable = true;
+
     void visitFields(engine::FieldVisitor& v);
 };
 
@@ -73,6 +85,9 @@ struct QuestionsData {
     /// The category option list of a Miscellaneous quiz.
     std::vector<std::string> MiscellaneousOptions;
 
+    /// Not authored: the bank-wide fields the file gave a value the bank cannot take.
+    std::vector<std::string> misreadFields;
+
     void visitFields(engine::FieldVisitor& v);
 
     /// A copy of MiscellaneousOptions for Miscellaneous, otherwise of the options of the first
@@ -80,18 +95,30 @@ struct QuestionsData {
     std::vector<std::string> GetCurrentCategoryOptions(QuizCategoryType quizCategoryType) const;
 
     /// The questions of one quiz in the order they are to be asked: for Miscellaneous the
-    /// Miscellaneous draw, otherwise maxQuestionsPerCategory distinct questions of the first
-    /// entry of that type in random order. Throws std::runtime_error, drawing nothing, when
-    /// there is no such entry or it holds fewer questions than a quiz asks.
+    /// Miscellaneous draw, otherwise maxQuestionsPerCategory distinct drawable questions of the
+    /// first entry of that type in random order. Throws std::runtime_error, drawing nothing,
+    /// when the category is refused (CategoryRefusal).
     std::vector<QuestionData*>
     GetRandomQuestionsFromCurrentCategory(QuizCategoryType quizCategoryType);
 
-    /// The Miscellaneous draw: categoryQuestionsCount[k] distinct questions of each entry k in
-    /// list order, grouped by entry, each question's options replaced by a copy of its entry's.
-    /// Throws std::runtime_error, drawing and writing nothing, when an entry has no count or
-    /// fewer questions than its count, or when the counts add up to fewer questions than a quiz
-    /// asks (maxQuestionsPerCategory).
+    /// The Miscellaneous draw: categoryQuestionsCount[k] distinct drawable questions of each
+    /// entry k in list order, grouped by entry, each question's options replaced by a copy of
+    /// its entry's. Throws std::runtime_error, drawing and writing nothing, when Miscellaneous
+    /// is refused: an entry has no count or fewer drawable questions than its count, or the
+    /// counts add up to fewer questions than a quiz asks (maxQuestionsPerCategory).
     std::vector<QuestionData*> GetRandomQuestionsFromCategories();
+
+    /// Why no quiz at all can be played from this bank, naming the field, or empty: a
+    /// maxQuestionsPerCategory below 1 or of the wrong type.
+    std::string BankRefusal() const;
+    /// Why a quiz of the category cannot start, or empty when it can: the bank's refusal, no
+    /// entry for it, an entry without options, fewer drawable questions than a quiz asks, and
+    /// for Miscellaneous its counts (as GetRandomQuestionsFromCategories).
+    std::string CategoryRefusal(QuizCategoryType quizCategoryType) const;
+    /// Leaves out of every draw each question that fails its checks (the question lines of
+    /// CheckLimits: its right answer, its scene, its play, a field of the wrong type). Returns
+    /// one line per question left out, naming its category entry, number and position.
+    std::vector<std::string> LeaveOutUnfitQuestions();
 
     /// Every breach of the limits the authored data must meet, one line each, naming the
     /// category entry, the question and what is wrong; empty for a sound bank. Checks: the
@@ -114,11 +141,26 @@ struct QuestionsData {
     /// The first entry of the category's type, or nullptr.
     const QuestionCategoryData* FindCategory(QuizCategoryType quizCategoryType) const;
     QuestionCategoryData* FindCategory(QuizCategoryType quizCategoryType);
+
+    /// What is known of one scene template, gathered once.
+    struct SceneFacts {
+        std::vector<std::string> problems;
+        int answerScenes = -1; // -1: no usable player
+    };
+
+private:
+    /// The breaches of the question at position of entry (its checks, one line each);
+    /// a template's own problems go with the first question using it when templateOnce.
+    static std::vector<std::string>
+    QuestionProblems(const QuestionCategoryData& entry, std::size_t entryIndex,
+                     std::size_t position, std::map<const engine::Template*, SceneFacts>& scenes,
+                     bool templateOnce);
 };
 
 /// Reads a bank file (a full path) leniently, generates the question scenes
-/// (GenerateQuestionScenes) and logs every CheckLimits breach as an error line naming the
-/// file. Throws engine::DataError when the file is missing or not JSON.
+/// (GenerateQuestionScenes), logs every CheckLimits breach as an error line naming the file,
+/// leaves the unfit questions out of the draw (LeaveOutUnfitQuestions) and logs the bank's or
+/// each category's refusal. Throws engine::DataError when the file is missing or not JSON.
 /// RegisterQuizTypes installs it as the loader of AssetRef<QuestionsData>.
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);
 

@@ -4,6 +4,7 @@
 #include "engine/data/type_registry.hpp"
 #include "game/quiz/ball.hpp"
 #include "game/quiz/bat.hpp"
+#include "game/quiz/player_quiz_stats.hpp"
 #include "game/quiz/question_scene_preparer.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/question_visual_player.hpp"
@@ -61,6 +62,8 @@ void RegisterQuizTypes() {
 
     engine::AssetStore::registerLoader<Data::QuestionsData>(
         [](const std::string& fullPath) { return Data::LoadQuestionsData(fullPath); });
+    engine::AssetStore::registerLoader<Data::PlayerQuizStats>(
+        [](const std::string& fullPath) { return Data::LoadPlayerQuizStats(fullPath); });
 }
 
 } // namespace Games::Pennantia

@@ -27,7 +27,38 @@ engine::Color Black(float alpha) {
 
 } // namespace
 
+void MainMenuScreen::OfferPlayableCategories() {
+    const auto& quiz = Games::Pennantia::QuestionVisualManager::Instance;
+    if (!quiz)
+        return; // no quiz core to ask (the screen on its own): as authored
+    std::vector<std::string> refused;
+    for (const CategoryData& row : categoryDataList) {
+        const bool playable = quiz->CategoryRefusal(row.categoryType).empty();
+        row.toggle->setInteractable(playable);
+        if (playable)
+            continue;
+        const engine::Text* label = row.toggle->getComponentInChildren<engine::Text>(true);
+        refused.push_back(label ? label->text
+                                : Games::Pennantia::QuizCategoryName(row.categoryType));
+    }
+    if (!categoryNoticeText)
+        return;
+    std::string notice;
+    if (!refused.empty() && refused.size() == categoryDataList.size()) {
+        notice = "No quiz can be played: the question bank has errors.";
+    } else if (!refused.empty()) {
+        notice = "Unavailable: ";
+        for (std::size_t i = 0; i < refused.size(); ++i)
+            notice += (i == 0 ? "" : ", ") + refused[i];
+        notice +=
+            refused.size() == 1 ? ". Its questions have errors." : ". Their questions have errors.";
+    }
+    categoryNoticeText->text = notice;
+    categoryNoticeText->object().setActive(!notice.empty());
+}
+
 void MainMenuScreen::start() {
+    OfferPlayableCategories();
     upSettingsMenuPos = settingsAnimation->fromPosition;
     downSettingsMenuPos = settingsAnimation->toPosition;
     musicToggleImage = musicToggle->getComponentInChildren<engine::Image>(true);
@@ -199,6 +230,7 @@ void MainMenuScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "offImage", offImage);
     engine::field(v, "graphicRaycaster", graphicRaycaster);
     engine::field(v, "categoryDataList", categoryDataList);
+    engine::field(v, "categoryNoticeText", categoryNoticeText);
     engine::field(v, "imageFadeDuration", imageFadeDuration);
 }
 

@@ -18,6 +18,10 @@
 //   panel open    true            at/sliding to the open position,   fading to alpha 0.5,
 //                                 interactable                       catches taps
 //
+// A category the question bank refuses (its questions failed their checks when the bank
+// loaded, or there is no bank) is offered greyed out and cannot be chosen, and a line under
+// the list names it; the reason is in the log from the bank's load.
+//
 // Failures: a missing authored reference raises a missing-reference error, which ends the
 // handler (the engine logs it); what the handler changed before stays changed.
 #include <string>
@@ -67,8 +71,13 @@ public:
     engine::Ref<engine::PointerInputReceiver> graphicRaycaster;
     /// The category toggles, in the order they are searched.
     std::vector<CategoryData> categoryDataList;
+    /// Says which categories cannot be played; empty (and its object hidden) when all can.
+    engine::Ref<engine::Text> categoryNoticeText;
 
 private:
+    /// First frame: greys out every category the quiz core refuses and says so.
+    void OfferPlayableCategories();
+
     bool isSettingsOpen = false;
 
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/data/field_visitor.hpp"
+#include "game/persistence/saved_data_handler.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
@@ -25,6 +26,7 @@ void QuizWonResultScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "confettiLeftParticle", confettiLeftParticle);
     engine::field(v, "confettiRightParticle", confettiRightParticle);
     engine::field(v, "newBestTimeText", newBestTimeText);
+    engine::field(v, "saveProblemText", saveProblemText);
 }
 
 void QuizWonResultScreen::start() {
@@ -53,9 +55,20 @@ void QuizWonResultScreen::SetFinalScore() {
         engine::Log::info("Final Time Saved");
         // Asked before the time is recorded, so it compares against the old best.
         ShowNewBestTimeText(t);
+        const bool best = playerQuizStats->IsNewBestTime(t, quiz.currentCategoryType);
         playerQuizStats->SaveTimingToCategory(t, quiz.currentCategoryType);
+        if (best)
+            SaveNewBest();
     }
     timeTakenText->text = Utility::GetFormattedTimeString(t);
+}
+
+void QuizWonResultScreen::SaveNewBest() {
+    const bool failed = !Games::Data::SavedDataHandler::Instance->SaveNow().empty();
+    const bool tell = failed && !toldSaveProblem;
+    toldSaveProblem = toldSaveProblem || tell;
+    if (saveProblemText)
+        saveProblemText->object().setActive(tell);
 }
 
 void QuizWonResultScreen::ShowNewBestTimeText(float timeTaken) {

@@ -25,6 +25,9 @@ public:
     engine::Ref<engine::Object> confettiRightParticle;
     /// Its object is shown exactly when the time is a new best; its text is authored.
     engine::Ref<engine::Text> newBestTimeText;
+    /// Shown under the time, once a run, when a new best could not be saved; its text is
+    /// authored. Optional.
+    engine::Ref<engine::Text> saveProblemText;
 
     /// The win sound, the confetti's delayed start, the score, then the base.
     void Show() override;
@@ -45,6 +48,11 @@ public:
 
 private:
     void SetConfettiActive(bool active);
+    /// After a new best: writes it at once and says so, the first time it cannot be.
+    void SaveNewBest();
+
+    /// Whether the player has been told this run that a best cannot be saved.
+    bool toldSaveProblem = false;
 };
 
 } // namespace Games::UI

@@ -1,10 +1,14 @@
-// The program around the game: a second copy on the same data folder is refused.
+// The program around the game: a second copy on the same data folder is refused; what taking
+// the folder says reaches the log file.
 #include "app/program.hpp"
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -49,6 +53,31 @@ TEST(Program, ASecondCopyOnTheSameDataFolderSaysSoInOneLineAndExitsNonZero) {
     engine::Log::setEcho(true);
     EXPECT_EQ(said.find("in use"), std::string::npos) << said;
     EXPECT_TRUE(std::filesystem::exists(folder + "/pennantia.log"));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+// Taking the folder comes before the log file can be opened there; its lines still reach it.
+TEST(Program, TheLinesOfTakingTheDataFolderReachTheLogFile) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "pennantia-program-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string leftOver = folder + "/GameData.dat.tmp-a1b2c3d4";
+    std::ofstream(leftOver) << "half a save";
+    std::filesystem::last_write_time(leftOver, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::minutes(5));
+    app::Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = folder;
+    engine::Log::setEcho(false);
+    app::runProgram(options);
+    engine::Log::setEcho(true);
+    EXPECT_FALSE(std::filesystem::exists(leftOver));
+    std::ifstream in(folder + "/pennantia.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("data folder: removed 1 temporary file(s)"), std::string::npos) << log;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

@@ -4,6 +4,7 @@
 //
 //   savetool decode FILE [--password P]          prints the save record as JSON
 //   savetool encode [--password P] [--out FILE]  enciphers a save record read from stdin
+//                                                (into FILE under the game's folder lock)
 //
 // Exit codes: 0 success, 1 the work failed (missing or unreadable file, wrong password,
 // damaged file, bad JSON, write error), 2 the command line was wrong.
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -20,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.hpp"
+#include "engine/core/data_folder_lock.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
@@ -47,7 +50,8 @@ const char* const helpText =
       "playerStats": [12.5, 0]}; a missing key keeps its default, an unknown key is refused)
       and writes the save-file text (Base64, no trailing newline) to FILE, or to standard
       output without --out, exactly as the game writes it. FILE is replaced only once the
-      new text is complete.
+      new text is complete. Writing FILE takes the game's lock on its folder (instance.lock
+      there), so while the game is running on that folder encode refuses and changes nothing.
   savetool --help
       Prints this text.
 
@@ -202,6 +206,17 @@ int encode(const Options& options) {
     }
 
     if (options.out) {
+        // The game's own lock on the folder: a running game would write its quit save over this
+        // file, and one starting meanwhile must not take our temporary file for a left-over.
+        const std::filesystem::path parent = std::filesystem::path(*options.out).parent_path();
+        const std::string folder = parent.empty() ? std::string(".") : parent.string();
+        std::optional<engine::DataFolderLock> lock;
+        try {
+            lock.emplace(folder);
+        } catch (const engine::DataFolderLockError&) {
+            throw Failure{"cannot write " + *options.out + ": the game is running on the folder '" +
+                          folder + "'; quit it first, then try again"};
+        }
         try {
             engine::writeFileAtomically(*options.out, saveText);
         } catch (const engine::FileError& error) {

@@ -29,9 +29,13 @@ std::string TtfFonts::findFontFile(FontStyle style) {
     if (std::filesystem::is_regular_file(inContent, ec))
         return inContent;
     const std::string inSystem = std::string(kSystemFolder) + fileName(style);
-    if (std::filesystem::is_regular_file(inSystem, ec))
-        return inSystem;
-    return {};
+    const bool system = std::filesystem::is_regular_file(inSystem, ec);
+    // A content folder without its font is broken content, worth naming; no content folder at
+    // all (a tool, a test) just takes the system's.
+    if (std::filesystem::is_directory(Application::dataPath(), ec))
+        Log::warning("text: the content folder has no font " + inContent +
+                     (system ? "; using " + inSystem : std::string()));
+    return system ? inSystem : std::string();
 }
 
 TtfFonts::TtfFonts() {

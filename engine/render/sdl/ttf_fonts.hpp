@@ -36,8 +36,8 @@ public:
     float lineHeight(int fontSize, FontStyle style) override;
     float lineWidth(std::string_view text, int fontSize, FontStyle style) override;
 
-    /// Where the file of a style is: the content folder's fonts/ first, then the system's;
-    /// empty when neither has it.
+    /// Where the file of a style is: the content folder's fonts/ first, then the system's
+    /// (after a warning naming the content font that is missing); empty when neither has it.
     static std::string findFontFile(FontStyle style);
 
 private:

@@ -205,11 +205,18 @@ TEST_F(AudioSourceTest, BadRoutingAndMissingClipsRaise) {
     EXPECT_THROW(typo.playOneShot(ref(audio_test::constantClip(10, 0.25f))), std::invalid_argument);
 
     AudioSource& unmixed = makeSource(audio_test::constantClip(10, 0.25f));
-    unmixed.setOutput({}, "SFX");
-    EXPECT_THROW(unmixed.play(), std::invalid_argument);
-    unmixed.setOutput({}, "");
-    unmixed.play();
+    unmixed.setOutput({}, "SFX"); // its mixer could not load
+    {
+        engine::Log::Capture log;
+        unmixed.play();
+        unmixed.play();
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, "output group 'SFX' but no mixer; playing "
+                                                       "unmixed"),
+                  1)
+            << log.text();
+    }
     EXPECT_EQ(mix(1), (std::vector<float>{0.25f})) << "no mixer: heard at the source's volume";
+    unmixed.setOutput({}, "");
 
     EXPECT_THROW(unmixed.playOneShot(AssetRef<AudioClip>()), engine::MissingReferenceError);
     EXPECT_EQ(audio.voiceCount(), 1u);

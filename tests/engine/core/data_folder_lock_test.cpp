@@ -1,5 +1,6 @@
 // One program per data folder: a second lock is refused, in this process or another, until
-// the first is released; a folder that cannot be locked runs unlocked with one log line.
+// the first is released; a lock file that cannot be written still locks; only a folder where no
+// descriptor can be had runs unlocked, with one log line.
 #include "engine/core/data_folder_lock.hpp"
 
 #include <stdlib.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -60,6 +62,32 @@ protected:
     std::string dir;
 };
 
+// Runs as an unprivileged user meanwhile when the tests run as root, who may write anything;
+// false when it cannot.
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser() {
+        if (::geteuid() != 0) {
+            engaged_ = true;
+            return;
+        }
+        dropped_ = ::seteuid(kNobody) == 0;
+        engaged_ = dropped_;
+    }
+    ~AsUnprivilegedUser() {
+        if (dropped_)
+            (void)::seteuid(0);
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+    bool engaged() const { return engaged_; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool dropped_ = false;
+    bool engaged_ = false;
+};
+
 TEST_F(DataFolderLockTest, ASecondLockIsRefusedWithOneClearLineUntilTheFirstIsReleased) {
     PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     std::optional<DataFolderLock> first;
@@ -91,6 +119,8 @@ TEST_F(DataFolderLockTest, TakingTheFolderClearsStaleTemporaryFilesOnly) {
     PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
     std::ofstream(dir + "/GameData.dat") << "save";
     std::ofstream(dir + "/GameData.dat.tmp-0a1b2c3d") << "half";
+    fs::last_write_time(dir + "/GameData.dat.tmp-0a1b2c3d",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
     std::ofstream(dir + "/notes.tmp") << "someone else's";
     Log::Capture log;
     DataFolderLock lock(dir);
@@ -100,13 +130,46 @@ TEST_F(DataFolderLockTest, TakingTheFolderClearsStaleTemporaryFilesOnly) {
     EXPECT_EQ(log.count(LogLevel::Info, "removed 1 temporary file"), 1) << log.text();
 }
 
-TEST_F(DataFolderLockTest, AFolderThatCannotHoldALockRunsUnlockedWithOneLogLine) {
+TEST_F(DataFolderLockTest, ALockFileThatCannotBeWrittenStillLocksOpenedForReading) {
     PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
+    std::ofstream(dir + "/instance.lock").flush();
+    ::chmod((dir + "/instance.lock").c_str(), 0444); // left by a run under another account
+    ::chmod(dir.c_str(), 0755);
+    AsUnprivilegedUser user;
+    if (!user.engaged())
+        GTEST_SKIP() << "cannot run as another user here";
     Log::Capture log;
-    DataFolderLock lock(dir + "/missing");
-    EXPECT_FALSE(lock.held());
-    EXPECT_EQ(log.count(LogLevel::Warning, "running without protection"), 1) << log.text();
-    EXPECT_EQ(log.lines().size(), 1u);
+    std::optional<DataFolderLock> first;
+    first.emplace(dir);
+    EXPECT_TRUE(first->held());
+    EXPECT_EQ(log.count(LogLevel::Info, "locking it opened for reading"), 1) << log.text();
+    EXPECT_EQ(log.count(LogLevel::Warning), 0) << log.text();
+    EXPECT_THROW(DataFolderLock second(dir), DataFolderLockError);
+    EXPECT_TRUE(refusedInAnotherProcess()) << "a second program is kept out";
+    first.reset();
+    EXPECT_FALSE(refusedInAnotherProcess());
+}
+
+TEST_F(DataFolderLockTest, OnlyWithNoDescriptorAtAllDoesItRunUnlockedAndSaySo) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
+    struct Case {
+        const char* name;
+        std::string folder;
+    };
+    fs::create_directory(dir + "/read-only");
+    ::chmod((dir + "/read-only").c_str(), 0555); // a read-only medium with no lock file
+    ::chmod(dir.c_str(), 0755);
+    const Case cases[] = {{"no folder", dir + "/missing"}, {"read-only", dir + "/read-only"}};
+    AsUnprivilegedUser user;
+    if (!user.engaged())
+        GTEST_SKIP() << "cannot run as another user here";
+    for (const Case& c : cases) {
+        Log::Capture log;
+        DataFolderLock lock(c.folder);
+        EXPECT_FALSE(lock.held()) << c.name;
+        EXPECT_EQ(log.count(LogLevel::Warning, "running unlocked"), 1) << c.name << log.text();
+        EXPECT_EQ(log.lines().size(), 1u) << c.name;
+    }
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 // behind when it fails, copies kept aside, and stale temporary files.
 #include "engine/core/file_io.hpp"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -44,6 +47,11 @@ protected:
         std::ofstream(at(name), std::ios::binary) << bytes;
     }
     std::string get(const std::string& name) const { return readWholeFile(at(name)); }
+    // A file as an interrupted write left it a while ago.
+    void putLeftOver(const std::string& name, const std::string& bytes) const {
+        put(name, bytes);
+        fs::last_write_time(at(name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -139,7 +147,7 @@ TEST_F(FileIoTest, TemporaryFilesOfInterruptedWritesAreRecognisedAndRemoved) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isTemporaryFileName(c.name), c.ours) << c.name;
-        put(c.name, "x");
+        putLeftOver(c.name, "x");
     }
     fs::create_directory(at("folder.tmp-abcdabcd")); // folders are never ours
     EXPECT_EQ(removeStaleTemporaryFiles(dir), 2);
@@ -147,6 +155,49 @@ TEST_F(FileIoTest, TemporaryFilesOfInterruptedWritesAreRecognisedAndRemoved) {
         EXPECT_EQ(fs::exists(at(c.name)), !c.ours) << c.name;
     EXPECT_TRUE(fs::is_directory(at("folder.tmp-abcdabcd")));
     EXPECT_EQ(removeStaleTemporaryFiles(at("missing")), 0);
+}
+
+// Only what is provably left over goes: a temporary file that a writer still holds (however old)
+// or that changed a moment ago (a writer may be between its create and its lock) stays.
+TEST_F(FileIoTest, TheCleanUpLeavesATemporaryFileThatAWriterMayStillBeWriting) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("file locks");
+    putLeftOver("GameData.dat.tmp-held0000", "being written");
+    put("GameData.dat.tmp-fresh000", "just made");
+    putLeftOver("GameData.dat.tmp-left0000", "left by a crash");
+    const int writer = ::open(at("GameData.dat.tmp-held0000").c_str(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 1);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"GameData.dat.tmp-fresh000", "GameData.dat.tmp-held0000"}));
+    ::close(writer); // the writer is gone
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"GameData.dat.tmp-fresh000"});
+}
+
+// A writer holds its temporary file from creation to rename: a clean-up running meanwhile (in
+// another process, as a second program starting on the folder would) never takes it.
+TEST_F(FileIoTest, AReplacementUnderWayIsNeverTakenByAConcurrentCleanUp) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("second process");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < 2000; ++i)
+            removeStaleTemporaryFiles(dir);
+        ::_exit(0);
+    }
+    int failed = 0;
+    for (int i = 0; i < 300; ++i) {
+        try {
+            writeFileAtomically(at("GameData.dat"), std::string(4000, 'x'));
+        } catch (const FileError&) {
+            ++failed;
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"GameData.dat"});
 }
 
 TEST_F(FileIoTest, CopiesKeptAsideAreNumberedAndReusedForTheSameBytes) {
@@ -204,7 +255,7 @@ TEST_F(FileIoTest, EveryChangeReachesTheStorageFlushHookOnceItIsMade) {
     fs::create_directories(at("b/inside"));
     EXPECT_THROW(writeFileAtomically(at("b"), "x"), FileError);
     EXPECT_EQ(removeStaleTemporaryFiles(dir), 0);
-    put("c.tmp-a1b2c3d4", "left by a crash");
+    putLeftOver("c.tmp-a1b2c3d4", "left by a crash");
     EXPECT_EQ(removeStaleTemporaryFiles(dir), 1);
     PersistentStorage::setFlushHook(nullptr);
     EXPECT_EQ(folderAtFlush, (std::vector<std::vector<std::string>>{{"a"}, {}, {"b"}}))

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include "engine/core/data_folder_lock.hpp"
+
 using Games::Data::CipherError;
 using Games::Data::DataEncoder;
 
@@ -333,6 +335,29 @@ TEST_F(SavetoolTest, EncodeWritesTheGamesFormatAndDecodeReadsItBack) {
     // The same, with the password from the environment and the text on stdout.
     ASSERT_EQ(run("encode", saveRecord, "PENNANTIA_SAVE_PASSWORD=pennant-test"), 0) << err_;
     EXPECT_EQ(out_, DataEncoder::EncryptThis(saveRecord, "pennant-test"));
+}
+
+// The game holds its data folder with the same lock for as long as it runs: encode into that
+// folder refuses, saying why, and leaves the game's file as it was; once the game has quit it
+// writes.
+TEST_F(SavetoolTest, EncodeRefusesAFolderTheGameIsRunningOnAndWritesOnceItHasQuit) {
+    const std::string game = DataEncoder::EncryptThis(saveRecord, "pw");
+    write("GameData.dat", game);
+    const std::string encode = "encode --password pw --out '" + path("GameData.dat") + "'";
+    const std::string record = "{\"isFirstLaunch\": true, \"playerStats\": [3]}";
+    {
+        engine::DataFolderLock running(dir_.string());
+        ASSERT_TRUE(running.held());
+        EXPECT_EQ(run(encode, record), 1);
+        EXPECT_NE(err_.find("the game is running on the folder '" + dir_.string() + "'"),
+                  std::string::npos)
+            << err_;
+        EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+        EXPECT_EQ(read("GameData.dat"), game);
+    }
+    ASSERT_EQ(run(encode, record), 0) << err_;
+    ASSERT_EQ(run("decode '" + path("GameData.dat") + "' --password pw"), 0) << err_;
+    EXPECT_EQ(out_, "{\"isFirstLaunch\":true,\"playerStats\":[3]}\n");
 }
 
 TEST_F(SavetoolTest, FailuresGiveOneMessageAndExitCode) {

@@ -3,6 +3,7 @@
 // left a temporary file), reading, and keeping unreadable files aside.
 #include "game/persistence/save_file.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,6 +87,8 @@ TEST_F(SaveFileTest, ATemporaryFileLeftByACrashIsHarmlessAndClearedAtTheNextStar
     SaveTestFolder::write(path, oldBytes);
     const std::string stale = path + ".tmp-k3x9q0zz"; // the process died mid-write
     SaveTestFolder::write(stale, "half a sa");
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
+                                                std::chrono::minutes(5));
     EXPECT_EQ(SaveFile::ReadIfPresent(path), oldBytes) << "the old save is what is read";
     SaveFile::WriteAtomically(path, newBytes);
     EXPECT_EQ(SaveTestFolder::read(path), newBytes);

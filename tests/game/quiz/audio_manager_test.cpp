@@ -37,8 +37,8 @@ protected:
     /// A scene with the manager, its two sources on the content mixer and the given rows
     /// (JSON objects). Leave out a source by passing false.
     AudioManager& load(const std::string& rows, bool sfxSource = true, bool musicSource = true,
-                       bool mixer = true) {
-        const std::string text =
+                       bool mixer = true, const std::string& mixerFile = "audio/mixer.json") {
+        std::string text =
             R"({ "objects": [ { "name": "Audio", "components": [
             { "type": "AudioManager", )" +
             std::string(mixer ? R"("audioMixerGroup": "audio/mixer.json",)" : "") +
@@ -52,10 +52,15 @@ protected:
             { "name": "SFX", "components": [ { "type": "AudioSource",
                 "mixer": "audio/mixer.json", "outputGroup": "SFX", "playOnAwake": false } ] }
           ] } ] })";
+        const std::string shipped = "audio/mixer.json";
+        for (std::size_t at = text.find(shipped); at != std::string::npos;
+             at = text.find(shipped, at + mixerFile.size()))
+            text.replace(at, shipped.size(), mixerFile);
         rt.runtime.setScene(engine::loadSceneFromText(text, "audio.json"));
-        EXPECT_EQ(rt.log.count(engine::LogLevel::Warning) + rt.log.count(engine::LogLevel::Error),
-                  0)
-            << rt.log.text();
+        if (mixerFile == "audio/mixer.json" && rows.find("missing") == std::string::npos)
+            EXPECT_EQ(
+                rt.log.count(engine::LogLevel::Warning) + rt.log.count(engine::LogLevel::Error), 0)
+                << rt.log.text();
         return AudioManager::Instance.get();
     }
     engine::AudioMixer& mixer() {
@@ -179,6 +184,35 @@ TEST_F(AudioManagerTest, UnassignedReferencesRaiseWhenTheyAreNeeded) {
     EXPECT_THROW(noSources.PlayMusic(AudioType::GameWin), engine::MissingReferenceError);
     EXPECT_THROW(noSources.ToggleMuteBGMusic(true), engine::MissingReferenceError);
     EXPECT_THROW(noSources.ToggleMuteSFX(false), engine::MissingReferenceError);
+}
+
+// Sound never stops play: a clip that cannot load is named once, when its scene loads, and plays
+// as silence; with no mixer the sources play unmixed and the switches set their volumes.
+TEST_F(AudioManagerTest, AClipThatCannotLoadIsSilentAndNoMixerMeansUnmixedOutput) {
+    AudioManager& m = load(R"({ "audioType": "ButtonClick", "clip": "sounds/missing.wav" },
+                { "audioType": "GameWin", "clip": "sounds/win.wav" })",
+                           true, true, true, "audio/missing.json");
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "sounds/missing.wav"), 1) << rt.log.text();
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "audio/missing.json"), 3)
+        << "the manager's and both sources' fields, each named: " << rt.log.text();
+    rt.step();
+    const int linesBefore = static_cast<int>(rt.log.lines().size());
+    EXPECT_NO_THROW(m.PlaySFX(AudioType::ButtonClick));
+    EXPECT_NO_THROW(m.PlaySFX(AudioType::ButtonClick));
+    EXPECT_EQ(m.SfxSource()->oneShotsPlaying(), 0u) << "silence";
+    EXPECT_EQ(static_cast<int>(rt.log.lines().size()), linesBefore) << "nothing more is said";
+
+    m.ToggleMuteBGMusic(false);
+    m.ToggleMuteSFX(false);
+    m.PlaySFX(AudioType::GameWin);
+    EXPECT_EQ(m.SfxSource()->oneShotsPlaying(), 1u);
+    EXPECT_EQ(mix(0.5), 0.0f) << "both switched off";
+    m.ToggleMuteSFX(true);
+    EXPECT_GT(mix(0.5), 0.01f) << "the effect, unmixed, once switched on";
+    EXPECT_EQ(m.SfxSource()->volume(), 1.0f) << "back at its authored volume";
+    EXPECT_EQ(m.MusicSource()->volume(), 0.0f);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Warning, "playing unmixed"), 2)
+        << "once per source: " << rt.log.text();
 }
 
 TEST_F(AudioManagerTest, TheAuthoredTemplateHasOneRowPerKindAndLoopingMusic) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/log.hpp"
+#include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"
 #include "game/persistence/saved_data_handler.hpp"
 #include "game/persistence/support/save_test_folder.hpp"
@@ -154,6 +156,37 @@ TEST(BestTimesRecord, ReadsTheAuthoredFileFieldByField) {
     EXPECT_EQ(stats.categoryStats[1].bestTiming, 0) << "and no time";
     EXPECT_EQ(engine::writeJson(stats.categoryStats[0]),
               R"({"categoryType":"ShortStop","categoryName":"Short Stop","bestTiming":12.5})");
+}
+
+// A best-times file that cannot be used never strands the player: one error naming the file,
+// and play goes on with every category listed and no times.
+TEST(BestTimesRecord, AFileThatCannotBeUsedGivesAnEmptyRecordOfEveryCategory) {
+    SaveTestFolder folder;
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "cannot open"},
+        {"not JSON", "{\"categoryStats\": [", "not valid JSON"},
+        {"no categories", "{\"categoryStats\": []}", "it lists no categories"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.content(std::string("stats-") + c.name + ".json");
+        if (c.content)
+            SaveTestFolder::write(path, c.content);
+        engine::Log::Capture log;
+        const auto stats = Games::Pennantia::Data::LoadPlayerQuizStats(path);
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 1) << c.name << log.text();
+        EXPECT_EQ(log.count(engine::LogLevel::Error, path), 1) << c.name << log.text();
+        EXPECT_EQ(log.count(engine::LogLevel::Error, c.said), 1) << c.name << log.text();
+        ASSERT_EQ(stats->categoryStats.size(), 5u) << c.name;
+        EXPECT_EQ(stats->categoryStats[3].categoryType, QuizCategoryType::ShortStop);
+        EXPECT_EQ(stats->categoryStats[3].categoryName, "Short Stop");
+        for (const auto& e : stats->categoryStats)
+            EXPECT_EQ(e.bestTiming, 0) << c.name;
+    }
 }
 
 } // namespace

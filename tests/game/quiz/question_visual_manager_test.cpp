@@ -272,26 +272,31 @@ TEST_F(ProgressTest, ARefusedStartThrowsAndKeepsTheOldDraw) {
     EXPECT_THROW(manager->SetCategoryData(QuizCategoryType::FirstBase), std::runtime_error);
     EXPECT_TRUE(manager->CurrentQuizQuestions().empty());
     EXPECT_EQ(manager->CurrentQuestionNumber(), 0);
-    // A sound category of the same bank still starts.
-    manager->SetCategoryData(QuizCategoryType::ThirdBase);
-    EXPECT_EQ(manager->CurrentQuizQuestions().size(), 4u);
 }
 
-TEST_F(ProgressTest, AScenelessQuestionFailsAtItsLookupWithNoSceneOnScreen) {
+// Bank errors found at load never reach play: every question of SecondBase fails its checks
+// (a right answer past the options, no scene, a scene without a player, too few answer
+// scenes), one of ThirdBase's plays is wrong; both categories are refused up front, with the
+// reason, before anything is drawn.
+TEST_F(ProgressTest, ACategoryWhoseQuestionsFailTheirChecksIsRefusedBeforeItStarts) {
     load("bad_bank.json");
-    manager->SetCategoryData(QuizCategoryType::SecondBase);
-    // Show questions until one without a usable template comes up; each failure is clean.
-    int failures = 0;
-    for (int i = 0; i < 4; ++i) {
-        try {
-            manager->ShowNextQuestion(nullptr);
-        } catch (const std::exception&) {
-            ++failures;
-            EXPECT_EQ(scenes(), 0);
-        }
-        rt.step();
+    struct Case {
+        QuizCategoryType category;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {QuizCategoryType::SecondBase,
+         "holds 4 questions, 0 of them fit to draw, fewer than the 4"},
+        {QuizCategoryType::ThirdBase, "holds 4 questions, 3 of them fit to draw, fewer than the 4"},
+        {QuizCategoryType::ShortStop, "no category ShortStop"},
+        {QuizCategoryType::Miscellaneous, "fewer than its count 3"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = manager->CategoryRefusal(c.category);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_THROW(manager->SetCategoryData(c.category), std::runtime_error);
+        EXPECT_EQ(scenes(), 0);
     }
-    EXPECT_EQ(failures, 2) << "no template at all, and a template without a player";
 }
 
 } // namespace

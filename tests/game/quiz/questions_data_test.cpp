@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/data/json.hpp"
@@ -325,7 +327,7 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
         "category ThirdBase (entry 2), question 300 (position 0): play: ",
     };
     for (const char* fragment : expected)
-        EXPECT_EQ(rt.log.count(engine::LogLevel::Error, fragment), 1) << fragment << "\n"
+        EXPECT_GE(rt.log.count(engine::LogLevel::Error, fragment), 1) << fragment << "\n"
                                                                       << rt.log.text();
     EXPECT_TRUE(rt.log.contains("Goalkeeper"));
     // Question 201 names no template, and its play has no outcomes to draw a scene from.
@@ -334,12 +336,173 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
               1)
         << rt.log.text();
     EXPECT_TRUE(rt.log.contains("bad_bank.json: ")) << "each line names the file";
-    // The same list is there to ask for again; the bank is still usable where it is sound.
-    EXPECT_EQ(bank->CheckLimits().size(),
-              static_cast<std::size_t>(rt.log.count(engine::LogLevel::Error, "bad_bank.json: ")));
-    EXPECT_EQ(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::ThirdBase).size(), 4u);
-    EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::FirstBase),
+    // The same list is there to ask for again.
+    for (const std::string& problem : bank->CheckLimits())
+        EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "bad_bank.json: " + problem), 1) << problem;
+    // Each question failing its checks is left out of the draw, named by category and number;
+    // then every category that cannot fill a quiz is refused, saying why.
+    for (const char* question : {"SecondBase (entry 1), question 200 (position 0)",
+                                 "SecondBase (entry 1), question 201 (position 1)",
+                                 "SecondBase (entry 1), question 202 (position 2)",
+                                 "SecondBase (entry 1), question 203 (position 3)",
+                                 "ThirdBase (entry 2), question 300 (position 0)"})
+        EXPECT_EQ(
+            rt.log.count(engine::LogLevel::Error, std::string(question) + ": left out of the draw"),
+            1)
+            << question << "\n"
+            << rt.log.text();
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "left out of the draw"), 5);
+    for (const char* category :
+         {"FirstBase", "SecondBase", "ThirdBase", "ShortStop", "Miscellaneous"})
+        EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
+                               std::string("category ") + category + " is refused: "),
+                  1)
+            << category;
+    EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::ThirdBase),
                  std::runtime_error);
 }
+
+} // namespace
+
+namespace {
+
+// Broken banks through the real load: the shipped test bank with one fault each. Bank errors
+// never reach play: the faulty question is left out of the draw, a category that then cannot
+// fill a quiz is refused with the reason, and a bank-wide value out of range refuses the bank
+// naming the field.
+struct BrokenBankCase {
+    const char* name;
+    const char* anchor; // the first `from` after it becomes `to`
+    const char* from;
+    const char* to;
+    std::vector<const char*> logged;
+    std::vector<QuizCategoryType> refused;
+    const char* reason;
+    int leftOutQuestion; // never drawn; -1: none
+};
+void PrintTo(const BrokenBankCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenBank : public ::testing::TestWithParam<BrokenBankCase> {
+protected:
+    void SetUp() override { quiz_test::RegisterTypes(); }
+    testing_support::TestRuntime rt;
+    quiz_test::ContentFolder folder{quiz_test::TestDataDir()};
+};
+
+TEST_P(BrokenBank, NeverReachesPlay) {
+    const BrokenBankCase& c = GetParam();
+    std::string text = engine::readWholeFile(quiz_test::TestDataDir() + "/good_bank.json");
+    const std::size_t at = text.find(c.from, text.find(c.anchor));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    testing_support::TempFolder temp;
+    const std::string path = temp.path() + "/bank.json";
+    std::ofstream(path) << text;
+
+    const auto bank = Games::Pennantia::Data::LoadQuestionsData(path);
+    for (const char* line : c.logged)
+        EXPECT_GE(rt.log.count(engine::LogLevel::Error, line), 1) << line << "\n" << rt.log.text();
+    for (auto type :
+         {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase, QuizCategoryType::ThirdBase,
+          QuizCategoryType::ShortStop, QuizCategoryType::Miscellaneous}) {
+        const bool refused = std::find(c.refused.begin(), c.refused.end(), type) != c.refused.end();
+        const std::string why = bank->CategoryRefusal(type);
+        EXPECT_EQ(why.empty(), !refused) << Games::Pennantia::QuizCategoryName(type) << ": " << why;
+        if (refused) {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+            EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(type), std::runtime_error);
+            continue;
+        }
+        for (int draw = 0; draw < 20; ++draw) {
+            const auto drawn = bank->GetRandomQuestionsFromCurrentCategory(type);
+            // A Miscellaneous draw takes every entry's count, a quiz or more.
+            EXPECT_GE(drawn.size(), static_cast<std::size_t>(bank->maxQuestionsPerCategory));
+            if (type != QuizCategoryType::Miscellaneous)
+                EXPECT_EQ(drawn.size(), static_cast<std::size_t>(bank->maxQuestionsPerCategory));
+            for (const QuestionData* q : drawn)
+                EXPECT_NE(q->questionIndex, c.leftOutQuestion) << "a question left out is drawn";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenBank,
+    ::testing::Values(
+        BrokenBankCase{"RightAnswerPastTheOptions",
+                       "\"questionIndex\": 100",
+                       "\"correctAnswerIndex\": 1",
+                       "\"correctAnswerIndex\": 99",
+                       {"question 100 (position 0): correctAnswerIndex 99 is not a position",
+                        "question 100 (position 0): left out of the draw"},
+                       {},
+                       "",
+                       100},
+        BrokenBankCase{"NegativeRightAnswer",
+                       "\"questionIndex\": 200",
+                       "\"correctAnswerIndex\": 2",
+                       "\"correctAnswerIndex\": -1",
+                       {"question 200 (position 0): correctAnswerIndex -1 is not a position",
+                        "category SecondBase is refused: category SecondBase (entry 1) holds 3 "
+                        "questions, 2 of them fit to draw, fewer than the 3 of a quiz"},
+                       {QuizCategoryType::SecondBase},
+                       "2 of them fit to draw",
+                       200},
+        BrokenBankCase{"RightAnswerOfTheWrongType",
+                       "\"questionIndex\": 301",
+                       "\"correctAnswerIndex\": 1",
+                       "\"correctAnswerIndex\": \"one\"",
+                       {"correctAnswerIndex",
+                        "question 301 (position 1): its correctAnswerIndex "
+                        "could not be read",
+                        "question 301 (position 1): left out of the draw"},
+                       {QuizCategoryType::ThirdBase},
+                       "2 of them fit to draw",
+                       301},
+        BrokenBankCase{"MoreOptionsThanAnswerScenes",
+                       "\"categoryType\": \"ShortStop\"",
+                       "\"ShortStop C\"",
+                       "\"ShortStop C\", \"D\", \"E\", \"F\", \"G\", \"H\", \"I\", \"J\", \"K\", "
+                       "\"L\"",
+                       {"question 400 (position 0): its scene 'templates/test_play.json' has",
+                        "for 12 options", "question 402 (position 2): left out of the draw"},
+                       {QuizCategoryType::ShortStop, QuizCategoryType::Miscellaneous},
+                       "0 of them fit to draw",
+                       400},
+        BrokenBankCase{"NoQuestionsInAQuiz",
+                       "\"maxQuestionsPerCategory\"",
+                       "3",
+                       "0",
+                       {"the question bank is refused: maxQuestionsPerCategory is 0"},
+                       {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase,
+                        QuizCategoryType::ThirdBase, QuizCategoryType::ShortStop,
+                        QuizCategoryType::Miscellaneous},
+                       "maxQuestionsPerCategory is 0: a quiz needs at least one question",
+                       -1},
+        BrokenBankCase{"ANegativeQuizLength",
+                       "\"maxQuestionsPerCategory\"",
+                       "3",
+                       "-3",
+                       {"the question bank is refused: maxQuestionsPerCategory is -3"},
+                       {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase,
+                        QuizCategoryType::ThirdBase, QuizCategoryType::ShortStop,
+                        QuizCategoryType::Miscellaneous},
+                       "maxQuestionsPerCategory is -3",
+                       -1},
+        BrokenBankCase{"AQuizLengthOfTheWrongType",
+                       "\"maxQuestionsPerCategory\"",
+                       "3",
+                       "\"three\"",
+                       {"the question bank is refused: maxQuestionsPerCategory is not a whole "
+                        "number"},
+                       {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase,
+                        QuizCategoryType::ThirdBase, QuizCategoryType::ShortStop,
+                        QuizCategoryType::Miscellaneous},
+                       "maxQuestionsPerCategory is not a whole number",
+                       -1}),
+    [](const ::testing::TestParamInfo<BrokenBankCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

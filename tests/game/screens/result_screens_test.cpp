@@ -3,9 +3,11 @@
 // review list and untouched best times; the home buttons; and the "00" score text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
+#include "engine/core/application.hpp"
 #include "engine/core/object.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/particle_burst.hpp"
@@ -52,6 +54,7 @@ protected:
         return -1;
     }
     bool newBestShown() { return w.wonScreen().newBestTimeText->object().activeSelf(); }
+    bool saveProblemShown() { return w.wonScreen().saveProblemText->object().activeSelf(); }
     bool confettiOn() {
         const bool left = w.wonScreen().confettiLeftParticle->activeSelf();
         EXPECT_EQ(left, w.wonScreen().confettiRightParticle->activeSelf());
@@ -77,6 +80,7 @@ TEST_F(ResultScreensTest, EveryAnswerRightWinsWithTheScoreTheTimeAndANewBest) {
     EXPECT_EQ(won.timeTakenText->text, Utility::GetFormattedTimeString(t));
     EXPECT_EQ(won.timeTakenText->text, "00:01");
     EXPECT_TRUE(newBestShown());
+    EXPECT_FALSE(saveProblemShown());
     EXPECT_EQ(best(QuizCategoryType::ThirdBase), t);
     EXPECT_EQ(w.rt.log.count(engine::LogLevel::Info, "Final Time"), 2);
     EXPECT_TRUE(w.rt.log.contains("Final Time Saved"));
@@ -152,6 +156,33 @@ TEST_F(ResultScreensTest, ASlowerWinKeepsTheBestAndHidesTheLabel) {
     EXPECT_EQ(best(QuizCategoryType::FirstBase), first);
     EXPECT_EQ(w.wonScreen().timeTakenText->text, "00:03");
     EXPECT_EQ(best(QuizCategoryType::SecondBase), 0) << "other categories untouched";
+}
+
+// When nothing can be saved the won screen still says "new best", but also, once a run and under
+// the time, that it could not be kept; the log says why.
+TEST_F(ResultScreensTest, ANewBestThatCannotBeSavedIsSaidOnceUnderTheTime) {
+    const std::string save = engine::Application::persistentDataPath() + "/GameData.dat";
+    std::filesystem::remove(save);
+    std::filesystem::create_directory(save); // nothing can replace it
+    play(QuizCategoryType::ThirdBase, "RRR", frames(0.5));
+    EXPECT_TRUE(newBestShown());
+    EXPECT_TRUE(saveProblemShown());
+    EXPECT_EQ(w.wonScreen().saveProblemText->text, "This time could not be saved.");
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error, "The best times cannot be saved: "), 1)
+        << w.rt.log.text();
+    w.quitToMenu();
+
+    play(QuizCategoryType::FirstBase, "RRR", frames(0.5));
+    EXPECT_TRUE(newBestShown());
+    EXPECT_FALSE(saveProblemShown()) << "said once";
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error, "The best times cannot be saved: "), 1)
+        << "the same reason is not logged again";
+    w.quitToMenu();
+
+    std::filesystem::remove(save);
+    play(QuizCategoryType::SecondBase, "RRR", frames(0.5));
+    EXPECT_FALSE(saveProblemShown());
+    EXPECT_TRUE(std::filesystem::is_regular_file(save)) << "a new best is written at once";
 }
 
 /// The won screen shown on a quiz stopped at time t, against an earlier best.

@@ -1,8 +1,11 @@
 #include "engine/render/sdl/ttf_fonts.hpp"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
 
 namespace {
 using namespace engine;
@@ -36,12 +39,28 @@ TEST_F(TtfFontsTest, MeasuresLikeTheTypeface) {
     EXPECT_LE(line, 45);
 }
 
-TEST(TtfFontsSearch, FallsBackToTheSystemFonts) {
+TEST(TtfFontsSearch, FallsBackToTheSystemFontsNamingTheOneAContentFolderLacks) {
     const std::string old = Application::dataPath();
-    Application::setDataPath("/nonexistent-content");
-    EXPECT_EQ(sdl::TtfFonts::findFontFile(FontStyle::Regular),
-              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::string folder = ::testing::TempDir() + "pennantia-fontless-content";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string content;
+        int warnings;
+    };
+    for (const Case& c : {Case{"/nonexistent-content", 0}, Case{folder, 1}}) {
+        Application::setDataPath(c.content);
+        Log::Capture log;
+        EXPECT_EQ(sdl::TtfFonts::findFontFile(FontStyle::Regular),
+                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        EXPECT_EQ(
+            log.count(LogLevel::Warning, "the content folder has no font " + c.content +
+                                             "/fonts/DejaVuSans.ttf; using "
+                                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+            c.warnings)
+            << log.text();
+    }
     Application::setDataPath(old);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
