@@ -1,8 +1,6 @@
 #include "game/persistence/saved_data_handler.hpp"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
 #include "engine/core/log.hpp"
 #include "game/persistence/save_file.hpp"
@@ -48,28 +46,20 @@ void SavedDataHandler::SetSavedStats(
     times.reserve(playerCurrentStats.size());
     for (const auto& entry : playerCurrentStats)
         times.push_back(entry.bestTiming);
-    if (times == _saveData.playerStats)
-        return; // nothing new to keep (a slower win, or a time already written ahead)
     _saveData.playerStats = std::move(times);
-    SaveNow();
 }
 
 void SavedDataHandler::KeepWonTime(float timing, Games::Pennantia::QuizCategoryType categoryType) {
     // The record as it will be once the won screen records the time: recording on a copy
     // hands its list to SetSavedStats, which writes it, and leaves the shared record (and so
     // the won screen's new-best question) as it was.
+    if (!playerStats->IsNewBestTime(timing, categoryType))
+        return; // a slower win changes nothing
     Games::Pennantia::Data::PlayerQuizStats after = *playerStats;
     after.SaveTimingToCategory(timing, categoryType);
-}
-
-void SavedDataHandler::SaveNow() {
-    // The focus-loss and quit saves stay: a write that fails here is tried again there.
-    try {
-        SaveGameData::Save(_saveData, password);
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string("The best times could not be saved now (") + e.what() +
-                           "); they are saved again when the game loses focus or quits");
-    }
+    // A failure is logged; the won screen tries again and says so, and the focus-loss and quit
+    // saves stay.
+    (void)SaveNow();
 }
 
 void SavedDataHandler::ResetToDefault() {

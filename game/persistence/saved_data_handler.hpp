@@ -2,8 +2,8 @@
 // The save-data owner: the one component that holds the live save record. When created it
 // reads the save file (writing the authored default record first when there is none) and
 // copies the stored times into the best-times record; it takes new times from that record
-// after every won quiz and writes them to the file at once, and writes the live record again
-// when the application loses focus or quits. It reloads the record when focus comes back.
+// after every won quiz, writes a new best at once, and writes the live record again when the
+// application loses focus or quits. It reloads the record when focus comes back.
 //
 // Authored fields (content/templates/managers/saved_data_handler.json): the default record and
 // the best-times record asset. The password is a setting, not authored data: it starts as
@@ -43,16 +43,15 @@ public:
     /// list keep their times; stored times past the end of the best-times record are left
     /// out with a warning. Throws MissingReferenceError when no best-times record is set.
     void LoadGameData();
-    /// Replaces the live record's times with the bestTiming of every entry, in order, and
-    /// writes the file when they changed: a new best time is kept the moment it is made, so a
-    /// program stopped or a page closed right after it loses nothing. A failed write is logged
-    /// and tried again at the next focus loss or quit.
+    /// Replaces the live record's times with the bestTiming of every entry, in order. The
+    /// file is not written here.
     void SetSavedStats(
         const std::vector<Games::Pennantia::Data::PlayerQuizCategoryStats>& playerCurrentStats);
-    /// Writes the times as they will be once timing is recorded for the category (by the same
-    /// rule as PlayerQuizStats::SaveTimingToCategory), without changing the best-times record:
-    /// the quiz screen calls it when the last answer wins the quiz, before the answer's scenes
-    /// play and the won screen records the time.
+    /// When timing is a new best for the category: puts the times as they will be once it is
+    /// recorded (by the rule of PlayerQuizStats::SaveTimingToCategory) into the live record and
+    /// writes the file (SaveNow), without changing the best-times record. The quiz screen calls
+    /// it when the last answer wins the quiz, before the answer's scenes play and the won
+    /// screen records the time, so a program stopped or a page closed meanwhile keeps it.
     void KeepWonTime(float timing, Games::Pennantia::QuizCategoryType categoryType);
     /// Deletes the save file, writes the default record and makes a copy of it read back the
     /// live record. The best-times record keeps its times in memory.
@@ -72,9 +71,6 @@ public:
     void visitFields(engine::FieldVisitor& v) override;
 
 private:
-    /// Writes the live record now; a failure is logged, not thrown.
-    void SaveNow();
-
     /// The best-times record that LoadGameData fills: the same shared asset the result
     /// screens and the leaderboard use.
     engine::AssetRef<Games::Pennantia::Data::PlayerQuizStats> playerStats;

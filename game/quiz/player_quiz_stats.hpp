@@ -40,8 +40,8 @@ public:
 
     /// Records timing as the category's best when IsNewBestTime holds (appending an unnamed
     /// entry for a category without one), then hands every entry's best time to the
-    /// save-data owner's live record (SavedDataHandler::SetSavedStats), changed or not. That
-    /// owner writes the file when a time changed. Throws MissingReferenceError,
+    /// save-data owner's live record (SavedDataHandler::SetSavedStats), changed or not. The
+    /// file itself is written at the next focus loss or quit. Throws MissingReferenceError,
     /// after recording the time, when there is no save-data owner.
     void SaveTimingToCategory(float timing, QuizCategoryType categoryType);
 

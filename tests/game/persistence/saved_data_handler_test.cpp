@@ -123,21 +123,14 @@ TEST_F(SavedDataHandlerTest, AShorterStoredListFillsThoseEntriesAndLeavesTheRest
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{12.5f, 0, 50, 60, 70}));
 }
 
-TEST_F(SavedDataHandlerTest, ANewBestIsWrittenAtOnceAndAgainAtTheNextFocusLoss) {
+TEST_F(SavedDataHandlerTest, AWonQuizChangesTheLiveRecordAndTheNextFocusLossWritesIt) {
     SavedDataHandler& h = create();
-    int writes = 0;
-    engine::PersistentStorage::setFlushHook([&] { ++writes; });
+    const std::string before = saveBytes();
     stats().SaveTimingToCategory(83.4f, QuizCategoryType::ThirdBase);
     EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{0, 0, 83.4f, 0, 0}));
-    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[0,0,83.4,0,0]})")
-        << "a program stopped right after the win keeps the time";
-    EXPECT_EQ(writes, 1);
-    stats().SaveTimingToCategory(90, QuizCategoryType::ThirdBase);
-    EXPECT_EQ(writes, 1) << "a slower win changes nothing and writes nothing";
+    EXPECT_EQ(saveBytes(), before) << "nothing is written on a win";
     focus(false);
-    EXPECT_EQ(writes, 2) << "the focus loss writes the live record as before";
     EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[0,0,83.4,0,0]})");
-    engine::PersistentStorage::setFlushHook(nullptr);
 }
 
 TEST_F(SavedDataHandlerTest, AWonTimeKeptAheadIsWrittenAndTheRecordStillAsksAgainstTheOldBest) {
@@ -146,18 +139,18 @@ TEST_F(SavedDataHandlerTest, AWonTimeKeptAheadIsWrittenAndTheRecordStillAsksAgai
     int writes = 0;
     engine::PersistentStorage::setFlushHook([&] { ++writes; });
     h.KeepWonTime(12.5f, QuizCategoryType::FirstBase);
-    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[12.5,0,0,0,0]})");
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[12.5,0,0,0,0]})")
+        << "a program stopped now keeps the time";
+    EXPECT_EQ(writes, 1);
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{20, 0, 0, 0, 0})) << "not recorded yet";
     EXPECT_TRUE(stats().IsNewBestTime(12.5f, QuizCategoryType::FirstBase));
-    EXPECT_EQ(writes, 1);
 
-    const int before = writes;
     stats().SaveTimingToCategory(12.5f, QuizCategoryType::FirstBase); // the won screen
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{12.5f, 0, 0, 0, 0}));
-    EXPECT_EQ(writes, before) << "the time is on disk already";
     EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h._saveData);
     h.KeepWonTime(15, QuizCategoryType::FirstBase);
-    EXPECT_EQ(writes, before) << "a slower win keeps nothing ahead";
+    EXPECT_EQ(writes, 1) << "a slower win keeps nothing ahead";
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[12.5,0,0,0,0]})");
     engine::PersistentStorage::setFlushHook(nullptr);
 }
 
@@ -344,14 +337,11 @@ TEST_F(SavedDataHandlerTest, AFileThatCannotBeReadSurvivesAWholeSessionUntouched
 TEST_F(SavedDataHandlerTest, ASaveIntoAReadOnlyFolderFailsLoggedAndLeavesTheOldFile) {
     SavedDataHandler& h = create();
     const std::string before = saveBytes();
+    stats().SaveTimingToCategory(12, QuizCategoryType::FirstBase);
     {
         save_testing::ReadOnlyFolder readOnly(folder.data());
         if (!readOnly.engaged())
             GTEST_SKIP() << "cannot make a folder read-only here";
-        stats().SaveTimingToCategory(12, QuizCategoryType::FirstBase);
-        EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "could not be saved now"), 1)
-            << "the win goes on; the write is logged";
-        EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{12, 0, 0, 0, 0}));
         focus(false);
         rt.runtime.notifyQuit();
     }
