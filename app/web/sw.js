@@ -1,10 +1,11 @@
 // The service worker: keeps the four files of the game in the browser so that it starts with
 // no network, as an installed app does. The build writes the content hash of each file below;
 // every file is kept under its name and hash, so a new build downloads only the files that
-// changed. Updates: the browser fetches this file at every start; when the hashes differ, the
-// new worker downloads the changed files (each checked against its hash) and waits. The page,
-// at its next start, sees it waiting, lets it take over and loads itself again, now from the
-// new files (index.html); until then the game in use keeps its own files whole.
+// changed. Updates: the page asks for this file at every start; when the hashes differ, the
+// new worker downloads the changed files (each checked against its hash) and waits, while the
+// game in use keeps its own files whole. It takes over at the next start: by itself when the
+// game was closed (no page uses the old worker any more), or, when a page is reloaded, because
+// that page asks it to and loads itself again from the new files.
 "use strict";
 
 const FILES = @FILES@;
@@ -58,7 +59,7 @@ self.addEventListener("activate", (event) => {
 });
 
 self.addEventListener("message", (event) => {
-  if (event.data === "take over") self.skipWaiting();
+  if (event.data === "take over") event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener("fetch", (event) => {

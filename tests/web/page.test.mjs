@@ -193,11 +193,9 @@ function watch(p) {
   return p;
 }
 
-before(async () => {
-  assert.ok(dist, "PENNANTIA_WEB_DIST is not set (run tests/web/run.sh)");
-  await startServer();
-  // A profile of its own on disk, not an incognito one: Chromium installs no app from those.
-  profile = mkdtempSync(join(tmpdir(), "pennantia-web-test-"));
+// Starts Chromium on the test's profile (again, after stopBrowser: as a phone opening the app
+// once more after it was closed, with what it kept).
+async function startBrowser() {
   context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
@@ -207,6 +205,14 @@ before(async () => {
     viewport: phone, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
   });
   page = watch(context.pages()[0] || await context.newPage());
+}
+
+before(async () => {
+  assert.ok(dist, "PENNANTIA_WEB_DIST is not set (run tests/web/run.sh)");
+  await startServer();
+  // A profile of its own on disk, not an incognito one: Chromium installs no app from those.
+  profile = mkdtempSync(join(tmpdir(), "pennantia-web-test-"));
+  await startBrowser();
 });
 
 after(async () => {
@@ -478,7 +484,9 @@ test("a new build replaces the kept one at the next start", async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       return registration && registration.waiting !== null;
     }, null, { timeout: 20000, polling: 200 });
-    // The next start: the new build takes over and the page loads itself from it.
+    // The next start, as a player closing the app and opening it again.
+    await context.close();
+    await startBrowser();
     await page.goto(url, { waitUntil: "load" });
     await waitThroughReloads(page, () => document.querySelector('meta[name="build"]') !== null &&
                              window.pennantiaTimes && window.pennantiaTimes.firstFrame, "the new build");
@@ -494,6 +502,8 @@ test("a new build replaces the kept one at the next start", async () => {
   await open(page);
   await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())?.waiting !== null,
                              null, { timeout: 20000, polling: 200 });
+  await context.close();
+  await startBrowser();
   await page.goto(url, { waitUntil: "load" });
   await waitThroughReloads(page, () => document.querySelector('meta[name="build"]') === null &&
                            window.pennantiaTimes && window.pennantiaTimes.firstFrame, "the real build");
