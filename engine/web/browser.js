@@ -159,34 +159,32 @@ Module.pennantiaOutput = function () {
     return Module._pennantia_output ? UTF8ToString(Module._pennantia_output()) : "";
 };
 
-// The window-pixel centre {x, y} of the button whose click calls operation on the current
-// screen or an open popup, or null.
-Module.pennantiaButtonCentre = function (operation) {
-    var size = lengthBytesUTF8(operation) + 1;
-    var name = _malloc(size);
-    stringToUTF8(operation, name, size);
-    var text = UTF8ToString(Module._pennantia_button_centre(name));
-    _free(name);
-    if (!text)
+// Asks the program (ask: one of its exports taking a text) for a window-pixel place "x,y":
+// {x, y}, or null for an empty answer.
+function pennantiaCentre(ask, text) {
+    if (!ask)
         return null;
-    var xy = text.split(",").map(Number);
-    return { x: xy[0], y: xy[1] };
-};
-
-// Where the browser test taps for "category NAME" or "answer right": {x, y} in window pixels, or
-// null while that control is not there or would not take a tap.
-Module.pennantiaTapTarget = function (what) {
-    if (!Module._pennantia_tap_target)
-        return null;
-    var size = lengthBytesUTF8(what) + 1;
-    var text = _malloc(size);
-    stringToUTF8(what, text, size);
-    var answer = UTF8ToString(Module._pennantia_tap_target(text));
-    _free(text);
+    var size = lengthBytesUTF8(text) + 1;
+    var asked = _malloc(size);
+    stringToUTF8(text, asked, size);
+    var answer = UTF8ToString(ask(asked));
+    _free(asked);
     if (!answer)
         return null;
     var xy = answer.split(",").map(Number);
     return { x: xy[0], y: xy[1] };
+}
+
+// The window-pixel centre {x, y} of the button whose click calls operation on the current
+// screen or an open popup, or null.
+Module.pennantiaButtonCentre = function (operation) {
+    return pennantiaCentre(Module._pennantia_button_centre, operation);
+};
+
+// Where the browser test taps for "category NAME", "answer right" or "switch music": {x, y} in
+// window pixels, or null while that control is not there or would not take a tap.
+Module.pennantiaTapTarget = function (what) {
+    return pennantiaCentre(Module._pennantia_tap_target, what);
 };
 
 if (!Module.preRun)

@@ -64,12 +64,22 @@ def draw_icons(source, dist):
         draw(size, os.path.join(icons, "icon-%d.png" % size))
     draw(TOUCH_ICON, os.path.join(icons, "apple-touch-icon.png"))
     # A launcher that cuts icons to its own shape keeps the middle 80%: the maskable icon is
-    # the same picture drawn inside that circle, on the icon's own sky.
+    # the same picture drawn inside that circle, its sky, grass and base path carried on to
+    # the edges so that no seam shows whatever the shape.
     text = open(svg, encoding="utf-8").read()
     inner = re.sub(r"^.*?<svg[^>]*>", "", text, count=1, flags=re.S).rsplit("</svg>", 1)[0]
-    maskable = ('<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
-                '<rect width="512" height="512" fill="#111B31"/>'
-                '<g transform="translate(76.8 76.8) scale(0.7)">%s</g></svg>' % inner)
+    at, scale = 76.8, 0.7
+    y = lambda v: at + scale * v  # a height of the icon's own picture, on the maskable one
+    maskable = (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
+        '<defs><linearGradient id="edge" gradientUnits="userSpaceOnUse" x1="0" y1="%.1f" x2="0" y2="%.1f">'
+        '<stop offset="0" stop-color="#26395F"/><stop offset="1" stop-color="#111B31"/></linearGradient></defs>'
+        '<rect width="512" height="512" fill="url(#edge)"/>'
+        '<rect x="0" y="%.1f" width="512" height="%.1f" fill="#2E7D32"/>'
+        '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#C8965A"/>'
+        '<g transform="translate(%.1f %.1f) scale(%.1f)">%s</g></svg>'
+        % (y(0), y(512), y(430), 512 - y(430), y(176), y(500), scale * 160, 512 - y(500),
+           at, at, scale, inner))
     staged = os.path.join(icons, "maskable.svg")
     with open(staged, "w", encoding="utf-8") as f:
         f.write(maskable)
