@@ -18,7 +18,7 @@ bool isContentFolder(const fs::path& dir) {
 
 std::string findContentFolder() {
     std::error_code ec;
-    if (const std::string base = engine::platform::programFolder(); !base.empty()) {
+    if (const std::string base = engine::programFolder(); !base.empty()) {
         fs::path dir = fs::path(base);
         for (int depth = 0; depth < 16 && !dir.empty(); ++depth) {
             const fs::path candidate = dir / "content";
@@ -43,7 +43,7 @@ std::string findContentFolder() {
 
 std::string persistentFolder(const std::string& dataDir) {
     std::string path =
-        dataDir.empty() ? engine::platform::preferenceFolder("Pennantia", "Pennantia") : dataDir;
+        dataDir.empty() ? engine::preferenceFolder("Pennantia", "Pennantia") : dataDir;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;

@@ -1,41 +1,23 @@
 #include "app/program.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "app/autoplay/autoplay_driver.hpp"
 #include "app/autoplay/autoplay_script.hpp"
-#include "app/autoplay/game_view.hpp"
 #include "app/paths.hpp"
-#include "app/screenshot_watcher.hpp"
+#include "app/startup.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/data_folder_lock.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
-#include "engine/core/settings.hpp"
-#include "engine/data/scene_manager.hpp"
-#include "engine/host/host.hpp"
 #include "engine/render/sdl/sdl_system.hpp"
-#include "game/register_game_types.hpp"
 
 namespace app {
 namespace {
-constexpr engine::Color kClearColor{0.0549f, 0.0902f, 0.1608f, 1}; // navyDeep
-constexpr engine::PixelSize kWindowSize{540, 960};
-constexpr engine::PixelSize kHeadlessSize{1080, 1920};
-
-std::uint32_t seedFromClock() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    const auto mixed = static_cast<std::uint64_t>(now) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::uint32_t>(mixed >> 32);
-}
-
 void fail(const std::string& line) {
     std::fprintf(stderr, "pennantia: %s\n", line.c_str());
 }
@@ -79,25 +61,11 @@ bool prepareFolders(const Options& options, std::optional<engine::DataFolderLock
     return true;
 }
 
-engine::HostOptions hostOptions(const Options& options) {
-    engine::HostOptions o;
-    o.display = options.headless ? engine::Display::Offscreen : engine::Display::Window;
-    o.size = options.headless ? kHeadlessSize : kWindowSize;
-    if (options.width > 0)
-        o.size = {options.width, options.height};
-    o.realClock = !options.headless;
-    // Headless runs stay silent but still mix, so sounds start and end on the frame clock.
-    o.sound = !options.headless;
-    // Headless runs want screenshots, not pixels in every frame.
-    o.drawEveryFrame = !options.headless;
-    o.clearColor = kClearColor;
-    o.saveSettings = true;
-    return o;
-}
-
 int run(const Options& options, std::ostream& out) {
-    if (!options.headless && !engine::platform::displayAvailable()) {
-        fail("no display available; run with --headless to play without a window");
+    if (!options.headless && !engine::displayAvailable()) {
+        fail("no display available; play without a window with --headless and --autoplay SCRIPT "
+             "(a scripted player) or --frames N (stops after N frames), or in a virtual "
+             "display (xvfb-run -a ./dev play)");
         return 1;
     }
     autoplay::Script script;
@@ -111,55 +79,31 @@ int run(const Options& options, std::ostream& out) {
     std::optional<engine::DataFolderLock> folderLock;
     if (!prepareFolders(options, folderLock))
         return 1;
-    engine::Settings::load(engine::Settings::defaultPath());
-    const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
-    engine::Random::seed(seed);
-    engine::Log::info("seed: " + std::to_string(seed));
-    engine::Application::clearQuitRequest();
-    Games::RegisterGameTypes();
 
-    engine::Host host(hostOptions(options));
-    engine::SceneManager::setBuildList({kBootScene, kGameScene});
-    try {
-        engine::SceneManager::loadScene(0);
-    } catch (const std::exception& e) {
-        fail(std::string("cannot open the first scene: ") + e.what());
+    StartOptions start;
+    start.headless = options.headless;
+    start.size = {options.width, options.height};
+    start.seed = options.seed;
+    start.script = std::move(script.steps);
+    start.screenshotDir = options.screenshotDir;
+    Game game(start, out);
+    if (!game.startError().empty()) {
+        fail(game.startError());
         return 1;
     }
-    std::unique_ptr<ScreenshotWatcher> screenshots;
-    if (!options.screenshotDir.empty())
-        screenshots = std::make_unique<ScreenshotWatcher>(host.render(), options.screenshotDir,
-                                                          autoplay::screenshotState);
-    std::unique_ptr<autoplay::Driver> driver;
-    if (!options.autoplay.empty())
-        driver = std::make_unique<autoplay::Driver>(script.steps, host.events(), out);
-    host.run(options.frames, [&] {
-        if (screenshots) {
-            screenshots->check();
-            if (screenshots->settling())
-                return true;
-        }
-        return !driver || driver->beforeFrame();
-    });
-    if (screenshots)
-        screenshots->finish();
+    game.host().run(options.frames, [&] { return game.beforeFrame(); });
 
     int code = 0;
-    if (driver && !driver->failure().empty()) {
-        fail("autoplay: " + driver->failure());
-        code = 1;
-    } else if (driver && !driver->finished()) {
-        fail("autoplay: the game ended before the script did");
-        code = 1;
+    if (const autoplay::Driver* driver = game.driver()) {
+        if (!driver->failure().empty()) {
+            fail("autoplay: " + driver->failure());
+            code = 1;
+        } else if (!driver->finished()) {
+            fail("autoplay: the game ended before the script did");
+            code = 1;
+        }
     }
-
-    host.shutdown();
-    if (!options.screenshotDir.empty()) {
-        const std::string path = options.screenshotDir + "/last_frame.png";
-        if (host.render().saveScreenshot(path))
-            engine::Log::info("screenshot: " + path);
-    }
-    engine::Log::info("quit after " + std::to_string(host.render().framesRendered()) + " frames");
+    game.finish();
     return code;
 }
 } // namespace
@@ -173,7 +117,7 @@ int runProgram(const Options& options, std::ostream& out) {
         code = 1;
     }
     engine::Log::closeFile();
-    engine::platform::shutdown();
+    engine::shutdownPlatform();
     return code;
 }
 

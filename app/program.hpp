@@ -1,7 +1,7 @@
 #pragma once
-// The program around the game: folders, log, settings, the random seed, the engine host (a
-// window or offscreen), the build list and first scene, the frame loop, and what happens at
-// quit.
+// The desktop program around the game: its folders (the data-folder lock, the log file, the
+// content found beside the program), then the one start-up (app/startup.hpp) and the desktop
+// main loop, Host::run.
 //
 //   window    SDL window back-end, real clock; frames paced to at most about 60 a second
 //   headless  offscreen back-end (1080 x 1920), manual clock stepped 0.02 s a frame; the draw
@@ -14,10 +14,6 @@
 #include "app/options.hpp"
 
 namespace app {
-
-/// The build list: the boot scene opens first and loads the game scene (build index 1).
-inline constexpr const char* kBootScene = "scenes/boot.json";
-inline constexpr const char* kGameScene = "scenes/game.json";
 
 /// Runs the program; returns its exit code. Writes problems to stderr, and what --autoplay
 /// prints to out.

@@ -4,6 +4,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace {

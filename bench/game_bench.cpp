@@ -14,6 +14,7 @@
 
 #include "app/options.hpp"
 #include "app/program.hpp"
+#include "app/startup.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -23,6 +24,7 @@
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/register_game_types.hpp"
 #include "game/ui/view_controller.hpp"
+#include "game_screens.hpp"
 
 namespace {
 using namespace engine;
@@ -86,13 +88,7 @@ struct Game {
         std::filesystem::remove_all(folder);
         Log::setEcho(true);
     }
-    static bool onMenu() {
-        if (!ViewController::Instance)
-            return false;
-        const auto& view = ViewController::Instance->CurrentView();
-        return view && ViewController::Instance->GetScreen<Games::UI::Screen>(
-                           ScreenName::MainMenuScreen) == &view.get();
-    }
+    static bool onMenu() { return bench::mainMenuShown(); }
 };
 
 // Frames while the first question's introduction plays; replayed (outside the timing) when
@@ -103,9 +99,7 @@ void frameDuringPlay(benchmark::State& state, Display display) {
         state.SkipWithError("the main menu did not open");
         return;
     }
-    auto& quiz = QuestionVisualManager::Instance.get();
-    quiz.SetCategoryData(Games::Pennantia::QuizCategoryType::FirstBase);
-    ViewController::Instance->ChangeView(ScreenName::QuizScreen);
+    auto& quiz = bench::startFirstBaseQuiz();
     game.host->frames(60); // the gap before the introduction
     bool ended = false;
     quiz.ReplayQuestionVisual([&] { ended = true; });
@@ -158,9 +152,7 @@ void slowestFirstFrames(benchmark::State& state, Display display) {
             return;
         }
         state.counters["menu_ms"] = slowestFrameMs(*game.host, 30);
-        QuestionVisualManager::Instance->SetCategoryData(
-            Games::Pennantia::QuizCategoryType::FirstBase);
-        ViewController::Instance->ChangeView(ScreenName::QuizScreen);
+        bench::startFirstBaseQuiz();
         state.counters["question_ms"] = slowestFrameMs(*game.host, 150);
         state.counters["steady_ms"] = slowestFrameMs(*game.host, 1);
     }

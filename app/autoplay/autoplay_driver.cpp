@@ -8,11 +8,11 @@
 #include "engine/data/scene_manager.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/toggle.hpp"
+#include "game/quiz/option_button.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/screens/leaderboard_cell_view.hpp"
 #include "game/screens/leaderboard_screen.hpp"
 #include "game/screens/main_menu_screen.hpp"
-#include "game/screens/option_button.hpp"
 #include "game/screens/quiz_lose_result_screen.hpp"
 #include "game/screens/quiz_screen.hpp"
 #include "game/screens/quiz_won_result_screen.hpp"
@@ -60,6 +60,8 @@ bool Driver::beforeFrame() {
     if (!failure_.empty())
         return false;
     watchResults();
+    if (goOnFromHeldAnswer())
+        return true;
     while (next_ < steps_.size() && failure_.empty()) {
         const Step& step = steps_[next_];
         const double now = engine::Time::time();
@@ -79,7 +81,26 @@ bool Driver::beforeFrame() {
         readySince_ = -1;
         waiting_.clear();
     }
-    return next_ < steps_.size() && failure_.empty();
+    if (!failure_.empty())
+        return false;
+    return next_ < steps_.size() || awaitingLastQuiz();
+}
+
+bool Driver::awaitingLastQuiz() {
+    if (steps_.empty() || steps_.back().kind != K::Answer)
+        return false;
+    const auto& quiz = QuestionVisualManager::Instance;
+    if (!quiz || !quiz->isQuizRunning || quiz->CurrentQuestionNumber() < quiz->TotalQuestions())
+        return false;
+    const double now = engine::Time::time();
+    if (stepStarted_ < 0)
+        stepStarted_ = now;
+    if (now - stepStarted_ > kStepTimeout) {
+        failure_ = describe(steps_.back()) + ": waited " + std::to_string(int(kStepTimeout)) +
+                   " s of game time for the quiz to end";
+        return false;
+    }
+    return true;
 }
 
 bool Driver::advance(const Step& step) {
@@ -100,6 +121,7 @@ bool Driver::advance(const Step& step) {
         return settings();
     case K::Music:
     case K::Effects:
+    case K::Pause:
         return flipSwitch(step);
     case K::Wait:
         waitFor("the time to pass");
@@ -213,8 +235,8 @@ bool Driver::quit(const Step& step) {
     case Step::QuitReply::No:
         return tapWhenReady(boundButton(*popup, "OnNoBtnPressed"), "the no button");
     case Step::QuitReply::Escape:
-        engine::Input::queueKeyDown(engine::Key::Escape);
-        engine::Input::queueKeyUp(engine::Key::Escape);
+        events_.runtime().input().queueKeyDown(engine::Key::Escape);
+        events_.runtime().input().queueKeyUp(engine::Key::Escape);
         return true;
     }
     return true;
@@ -290,7 +312,8 @@ bool Driver::settings() {
         return false;
     if (!wasOpen && menu->IsSettingsOpen())
         out_ << "settings music=" << onOff(menu->musicToggle && menu->musicToggle->isOn())
-             << " effects=" << onOff(menu->sfxToggle && menu->sfxToggle->isOn()) << std::endl;
+             << " effects=" << onOff(menu->sfxToggle && menu->sfxToggle->isOn())
+             << " pause=" << onOff(menu->pauseToggle && menu->pauseToggle->isOn()) << std::endl;
     return true;
 }
 
@@ -300,8 +323,12 @@ bool Driver::flipSwitch(const Step& step) {
         waitFor("the main menu");
         return false;
     }
-    const auto& toggle = step.kind == K::Music ? menu->musicToggle : menu->sfxToggle;
-    const std::string name = step.kind == K::Music ? "the music switch" : "the effects switch";
+    const auto& toggle = step.kind == K::Music     ? menu->musicToggle
+                         : step.kind == K::Effects ? menu->sfxToggle
+                                                   : menu->pauseToggle;
+    const std::string name = step.kind == K::Music     ? "the music switch"
+                             : step.kind == K::Effects ? "the effects switch"
+                                                       : "the pause switch";
     if (!toggle) {
         failure_ = describe(step) + ": the main menu has no " + name.substr(4);
         return false;
@@ -320,6 +347,18 @@ bool Driver::expect(const Step& step) {
         failure_ = describe(step) + ": the current screen is " + now;
     waitFor(step.name);
     return false;
+}
+
+bool Driver::goOnFromHeldAnswer() {
+    auto* quiz = screenOf<Games::UI::QuizScreen>(ScreenName::QuizScreen);
+    if (!quiz || !isScreen(ScreenName::QuizScreen) || !quiz->IsHoldingAnswer())
+        return false;
+    // The tap that goes on, once it would reach the layer (the screen settled for a
+    // screenshot); the step under way waits meanwhile.
+    engine::RectTransform* layer = rectOf(quiz->continueLayer);
+    if (layer && events_.probe(*layer) == engine::TapResult::Clicked)
+        (void)events_.tap(*layer);
+    return true;
 }
 
 void Driver::watchResults() {

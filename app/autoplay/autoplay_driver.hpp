@@ -11,7 +11,10 @@
 //   quiz category=FirstBase score=10/10 time=01:35 result=won best=new
 //   quiz category=ThirdBase score=07/10 result=lost
 //   leaderboard First Base=01:35|Second Base=00:00|...
-//   settings music=on effects=off
+//   settings music=on effects=off pause=off
+//
+// A script that ends on the last answer of a quiz waits for that quiz to end and prints its
+// line, as it would before a step that follows.
 //
 // `expect SCREEN` gives a screen change already under way kExpectGrace seconds to finish. An
 // answer is given kAnswerSeconds of game time after the buttons open, as a player takes a
@@ -35,7 +38,8 @@ public:
     Driver(std::vector<Step> steps, engine::EventSystem& events, std::ostream& out);
 
     /// Called before each frame: watches for finished quizzes and runs the current step as far
-    /// as it can go now. False when the script has ended or failed: the run should stop.
+    /// as it can go now. False when the script has ended (and a quiz it gave the last answer
+    /// of has ended too) or failed: the run should stop.
     bool beforeFrame();
     bool finished() const { return next_ >= steps_.size() && failure_.empty(); }
     /// Empty unless a step failed: "line 4 (answer right): ..." .
@@ -58,6 +62,12 @@ private:
     bool tapWhenReady(engine::RectTransform* widget, const std::string& what);
     void waitFor(std::string what) { waiting_ = std::move(what); }
     void watchResults();
+    /// While the quiz screen holds an answer ("Pause after each answer"): taps on when the tap
+    /// would reach it; true while the hold lasts (no step goes on meanwhile).
+    bool goOnFromHeldAnswer();
+    /// After the last step: true while the quiz whose last question it answered is still on
+    /// its way to a result screen.
+    bool awaitingLastQuiz();
     void printLeaderboard();
 
     std::vector<Step> steps_;

@@ -112,10 +112,10 @@ std::string readLine(const std::vector<std::string>& w, Step base, std::vector<S
         out.push_back(base);
         return {};
     }
-    if (verb == "music" || verb == "effects") {
+    if (verb == "music" || verb == "effects" || verb == "pause") {
         if (!wantArgs(1) || !onOff(w[1], base.on))
             return "expected '" + verb + " on|off'";
-        base.kind = verb == "music" ? K::Music : K::Effects;
+        base.kind = verb == "music" ? K::Music : verb == "effects" ? K::Effects : K::Pause;
         out.push_back(base);
         return {};
     }

@@ -13,6 +13,8 @@
 //   settings                on the main menu, tap the settings button (opens or closes it)
 //   music on|off            flip the music switch to that state (only if it differs)
 //   effects on|off          the same for the effects switch
+//   pause on|off            the same for "Pause after each answer" (while it is on, every held
+//                           answer is tapped on, as a player does once they have read it)
 //   wait SECONDS            let game time pass
 //   expect SCREEN           fail unless SCREEN (a screen name) is the current screen
 //
@@ -33,6 +35,7 @@ struct Step {
         Settings,
         Music,
         Effects,
+        Pause,
         Wait,
         Expect
     };
@@ -51,7 +54,7 @@ struct Step {
     Choice choice = Choice::Right;
     int optionIndex = 0;
     QuitReply reply = QuitReply::Yes;
-    /// Music, Effects: the wanted state.
+    /// Music, Effects, Pause: the wanted state.
     bool on = true;
     /// Wait: game seconds.
     double seconds = 0;

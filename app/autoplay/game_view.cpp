@@ -51,10 +51,13 @@ std::string screenshotState() {
             menu && menu->IsSettingsOpen())
             name += "-settings";
     if (screen && *screen == ScreenName::QuizScreen)
-        if (auto* quiz = screenOf<Games::UI::QuizScreen>(ScreenName::QuizScreen))
+        if (auto* quiz = screenOf<Games::UI::QuizScreen>(ScreenName::QuizScreen)) {
             if (engine::Object* banner = quiz->correctAnswerObject.targetObject();
                 banner && banner->activeInHierarchy())
                 name += "-verdict";
+            if (quiz->IsHoldingAnswer())
+                name += "-held";
+        }
     return name;
 }
 

@@ -23,8 +23,9 @@ std::vector<Games::UI::PopupName> openPopups();
 /// "MainMenuScreen", or with open popups "MainMenuScreen+QuitPopUp"; "Boot" before the game
 /// scene's first screen.
 std::string stateName();
-/// stateName(), with "-verdict" while the quiz screen's verdict banner shows and "-settings"
-/// while the main menu's settings panel is open: what the screenshots are named by.
+/// stateName(), with "-verdict" while the quiz screen's verdict banner shows, "-held" while it
+/// holds an answer for a tap, and "-settings" while the main menu's settings panel is open:
+/// what the screenshots are named by.
 std::string screenshotState();
 
 /// The registered screen's component T, or nullptr when it is not there.

@@ -1,4 +1,5 @@
-// pennantia in a browser page: the same program as app/main.cpp, on the page's frame loop.
+// pennantia in a browser page: the same start-up as app/main.cpp (app/startup.hpp), on the
+// page's frame loop.
 // The content is packed into the download (/content), the data folder is the browser's storage
 // (/persistent, read back before main() runs), and the page reads a status line:
 //   frame=N scene=NAME state=STATE frame_ms=X interval_ms=Y storage=loaded|empty
@@ -11,41 +12,34 @@
 //
 // ?autoplay=SCRIPT in the page's address plays the --autoplay script (lines separated by
 // newlines or ';'); what it prints is read with Module.pennantiaOutput().
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay/autoplay_driver.hpp"
 #include "app/autoplay/autoplay_script.hpp"
 #include "app/autoplay/game_view.hpp"
-#include "app/program.hpp"
+#include "app/startup.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/file_io.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
-#include "engine/data/scene_manager.hpp"
 #include "engine/host/host.hpp"
 #include "engine/render/sdl/sdl_system.hpp"
 #include "engine/web/browser.hpp"
 #include "engine/widgets/rect_transform.hpp"
-#include "game/register_game_types.hpp"
 
 namespace {
-constexpr engine::Color kClearColor{0.05f, 0.22f, 0.11f, 1};
-// Window units; the page sizes the canvas by CSS and SDL follows it at the screen's pixel ratio.
-constexpr engine::PixelSize kCanvasSize{540, 960};
-std::unique_ptr<engine::Host> g_host;
-
-// The scripted player, when the page asked for one, and what it printed.
-std::unique_ptr<app::autoplay::Driver> g_driver;
+// What the scripted player printed; before the game, which prints there.
 std::ostringstream g_output;
+// The game, started as on a desktop (app/startup.hpp); the canvas is the window, in window
+// units: the page sizes it by CSS and SDL follows it at the screen's pixel ratio.
+std::unique_ptr<app::Game> g_game;
 std::string g_outputText;
 const char* g_autoplay = "none";
 
@@ -82,14 +76,6 @@ struct Pointers {
     }
 };
 Pointers g_pointers;
-// Why the first scene could not be opened (empty when it was).
-std::string g_startError;
-
-std::uint32_t seedFromClock() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    const auto mixed = static_cast<std::uint64_t>(now) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::uint32_t>(mixed >> 32);
-}
 
 std::string statusLine(engine::Host& host) {
     std::ostringstream line;
@@ -102,41 +88,42 @@ std::string statusLine(engine::Host& host) {
     line << " pointer_downs=" << g_pointers.downs << " pointer_ups=" << g_pointers.ups
          << " last_pointer=" << g_pointers.last.x << "," << g_pointers.last.y
          << " autoplay=" << g_autoplay;
-    if (!g_startError.empty())
-        line << " error=" << g_startError;
+    if (!g_game->startError().empty())
+        line << " error=" << g_game->startError();
     return line.str();
 }
 
 void stop(const std::string& why) {
     engine::web::stopMainLoop();
-    if (g_host) {
-        g_host->shutdown();
-        g_host.reset();
+    if (g_game) {
+        g_game->finish();
+        g_game.reset();
     }
     engine::web::setStatus("stopped: " + why);
     engine::web::reportStopped(why);
 }
 
 void frame() {
-    if (!g_host)
+    if (!g_game)
         return;
     try {
-        const double start = engine::platform::monotonicSeconds();
-        if (g_driver) {
-            if (!g_driver->beforeFrame()) {
-                g_autoplay = g_driver->failure().empty() ? "done" : "failed";
-                if (!g_driver->failure().empty())
-                    g_output << "autoplay failed: " << g_driver->failure() << "\n";
-                g_driver.reset();
+        const double start = engine::monotonicSeconds();
+        const bool playing = g_game->beforeFrame();
+        if (const app::autoplay::Driver* driver = g_game->driver()) {
+            if (!playing && std::string_view(g_autoplay) == "running") {
+                g_autoplay = driver->failure().empty() ? "done" : "failed";
+                if (!driver->failure().empty())
+                    g_output << "autoplay failed: " << driver->failure() << "\n";
             }
             g_outputText = g_output.str();
         }
-        g_host->frame();
-        g_times.add(start, engine::platform::monotonicSeconds());
-        g_pointers.add(engine::Input::pointerEvents());
-        if (g_host->render().framesRendered() == 1)
+        engine::Host& host = g_game->host();
+        host.frame();
+        g_times.add(start, engine::monotonicSeconds());
+        g_pointers.add(host.runtime().input().pointerEvents());
+        if (host.render().framesRendered() == 1)
             engine::web::reportFirstFrame();
-        engine::web::setStatus(statusLine(*g_host));
+        engine::web::setStatus(statusLine(host));
         if (engine::Application::quitRequested())
             stop("quit");
     } catch (const std::exception& e) {
@@ -168,36 +155,17 @@ int start() {
         }
     }
     engine::web::useBrowserStorage();
-    engine::Settings::load(engine::Settings::defaultPath());
-    const std::uint32_t seed = seedFromClock();
-    engine::Random::seed(seed);
-    engine::Log::info("seed: " + std::to_string(seed));
-    engine::Application::clearQuitRequest();
-    Games::RegisterGameTypes();
-
-    engine::HostOptions options;
-    options.display = engine::Display::Window;
-    options.size = kCanvasSize;
-    options.realClock = true;
-    options.sound = true;
-    options.drawEveryFrame = true;
-    options.clearColor = kClearColor;
-    options.saveSettings = true;
-    g_host = std::make_unique<engine::Host>(options);
-    engine::SceneManager::setBuildList({app::kBootScene, app::kGameScene});
-    try {
-        engine::SceneManager::loadScene(0);
-    } catch (const std::exception& e) {
+    app::StartOptions options;
+    if (script.error.empty())
+        options.script = std::move(script.steps);
+    g_game = std::make_unique<app::Game>(options, g_output);
+    if (!g_game->startError().empty()) {
         // The page keeps running (an empty canvas) and says why, as the status line's last field.
-        g_startError = std::string("cannot open the first scene: ") + e.what();
-        engine::Log::error("web: " + g_startError);
-        engine::web::reportProblem("The game could not start: " + g_startError);
+        engine::Log::error("web: " + g_game->startError());
+        engine::web::reportProblem("The game could not start: " + g_game->startError());
     }
-    if (!script.steps.empty() && script.error.empty()) {
-        g_driver =
-            std::make_unique<app::autoplay::Driver>(script.steps, g_host->events(), g_output);
+    if (g_game->driver())
         g_autoplay = "running";
-    }
     engine::web::runMainLoop(frame);
     return 0;
 }
@@ -221,10 +189,10 @@ int main() {
 // them: the save file and the settings are written (and copied to the browser's storage)
 // before this returns.
 extern "C" PENNANTIA_WEB_EXPORT void pennantia_page_hidden(int hidden) {
-    if (!g_host)
+    if (!g_game)
         return;
-    g_host->runtime().postFocus(hidden == 0);
-    g_host->runtime().postPause(hidden != 0);
+    g_game->host().runtime().postFocus(hidden == 0);
+    g_game->host().runtime().postPause(hidden != 0);
     if (hidden)
         frame();
 }

@@ -13,8 +13,8 @@
 #include "engine/web/browser.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/toggle.hpp"
+#include "game/quiz/option_button.hpp"
 #include "game/screens/main_menu_screen.hpp"
-#include "game/screens/option_button.hpp"
 #include "game/screens/quiz_screen.hpp"
 #include "game/ui/tweens.hpp"
 

@@ -16,11 +16,25 @@ int main(int, char**) {
         std::fprintf(stderr, "minimal_window: %s\n", SDL_GetError());
         return 1;
     }
-    // As the game's back-end: under Xvfb SDL_FRAMEBUFFER_ACCELERATION=0 makes it software.
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // The renderer the game's window back-end picks: SDL_FRAMEBUFFER_ACCELERATION=0 (as under
+    // Xvfb) asks for SDL's software renderer, which SDL_CreateRenderer does not do by itself
+    // (asked for an accelerated one, it takes OpenGL, on the CPU there); otherwise accelerated.
+    const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    const bool software = acceleration && (SDL_strcmp(acceleration, "0") == 0 ||
+                                           SDL_strcasecmp(acceleration, "false") == 0);
+    SDL_Renderer* renderer = nullptr;
+    if (!software)
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "minimal_window: %s\n", SDL_GetError());
+        return 1;
+    }
     SDL_SetRenderDrawColor(renderer, 13, 56, 28, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);

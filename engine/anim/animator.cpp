@@ -34,10 +34,9 @@ std::int32_t Animator::stringToHash(std::string_view name) {
 }
 
 Animator::~Animator() {
-    // Normally onDisable has left the Animate phase already; this covers an animator torn
-    // down without it, as long as its runtime is still the current one.
-    if (runtime_ && Runtime::find() == runtime_)
-        runtime_->removeSystem(this);
+    // Normally onDisable has left the Animate phase already. A runtime tears its scene down
+    // (onDisable) before it goes, so one still held here is alive.
+    unregisterSystem();
 }
 
 void Animator::visitFields(FieldVisitor& v) {
@@ -225,9 +224,8 @@ void Animator::onDisable() {
 }
 
 void Animator::registerSystem() {
-    if (runtime_ || !Runtime::find())
+    if (runtime_ || !(runtime_ = runtime()))
         return;
-    runtime_ = Runtime::find();
     runtime_->addSystem(FramePhase::Animate, this);
 }
 

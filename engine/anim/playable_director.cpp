@@ -121,10 +121,9 @@ std::string propertyName(TimelineProperty p) {
 } // namespace
 
 PlayableDirector::~PlayableDirector() {
-    // Normally onDisable has left the Animate phase already; this covers a director torn
-    // down without it, as long as its runtime is still the current one.
-    if (runtime_ && Runtime::find() == runtime_)
-        runtime_->removeSystem(this);
+    // Normally onDisable has left the Animate phase already. A runtime tears its scene down
+    // (onDisable) before it goes, so one still held here is alive.
+    unregisterSystem();
 }
 
 void PlayableDirector::visitFields(FieldVisitor& v) {
@@ -151,9 +150,8 @@ void PlayableDirector::onDisable() {
 }
 
 void PlayableDirector::registerSystem() {
-    if (runtime_ || !Runtime::find())
+    if (runtime_ || !(runtime_ = runtime()))
         return;
-    runtime_ = Runtime::find();
     runtime_->addSystem(FramePhase::Animate, this);
 }
 

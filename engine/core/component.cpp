@@ -59,6 +59,10 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return object_->scene()->scheduler()->start(*this, std::move(routine));
 }
 
+Runtime* Component::runtime() const {
+    return object_ && object_->scene() ? object_->scene()->runtime() : nullptr;
+}
+
 Scheduler* Component::scheduler() const {
     return object_ && object_->scene() ? object_->scene()->scheduler() : nullptr;
 }

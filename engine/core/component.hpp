@@ -16,18 +16,20 @@
 //   onApplicationPause / onApplicationFocus / onApplicationQuit   between frames
 // What a hook throws is logged with the object's name; the frame goes on.
 // The object API (engine/core/object.hpp) is not included here: a file that uses a component's
-// object, transform or lookups includes it.
+// object, transform or lookups includes it. Nor is the routine machinery
+// (engine/core/routine.hpp): a file that writes or starts a routine includes it.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 
 #include "engine/core/ref.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 namespace engine {
 
 class Object;
+class Runtime;
 class Transform;
 class FieldVisitor;
 class Scheduler;
@@ -48,6 +50,9 @@ public:
     void setEnabled(bool enabled);
     /// Enabled and its object active in a live scene.
     bool isActiveAndEnabled() const;
+    /// The runtime running this component's scene (its input, its frame systems), or nullptr
+    /// while the scene is not live.
+    Runtime* runtime() const;
 
     template <class T> T* getComponent() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;

@@ -16,6 +16,8 @@ Log::Capture* g_capture = nullptr;
 
 const char* prefix(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug: ";
     case LogLevel::Warning:
         return "warning: ";
     case LogLevel::Error:
@@ -26,6 +28,9 @@ const char* prefix(LogLevel level) {
 }
 } // namespace
 
+void Log::debug(std::string_view text) {
+    write(LogLevel::Debug, text);
+}
 void Log::info(std::string_view text) {
     write(LogLevel::Info, text);
 }
@@ -39,9 +44,8 @@ void Log::error(std::string_view text) {
 void Log::write(LogLevel level, std::string_view text) {
     for (Capture* c = g_capture; c; c = c->outer_)
         c->lines_.push_back({level, std::string(text)});
-    if (g_echo) {
+    if (g_echo && level >= LogLevel::Warning)
         std::cerr << prefix(level) << text << '\n';
-    }
     if (g_file.is_open()) {
         g_file << prefix(level) << text << '\n';
         g_file.flush();

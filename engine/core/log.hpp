@@ -1,6 +1,8 @@
 #pragma once
-// The engine's log: plain, warning and error lines to stderr and, once a file is opened, to a
-// log file. Tests capture lines with Log::Capture.
+// The engine's log: debug, plain, warning and error lines to a log file, once one is opened;
+// warnings and errors also to stderr, so a run's standard error holds only what went wrong.
+// Debug lines are what a developer follows a run by (the deciphered save text, the won
+// screen's "Final Time"); the file marks them "debug: ". Tests capture lines with Log::Capture.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,7 +10,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -17,6 +19,7 @@ struct LogLine {
 
 class Log {
 public:
+    static void debug(std::string_view text);
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
@@ -28,7 +31,7 @@ public:
     static bool openFile(const std::string& path);
     /// Closes the file and forgets the lines kept for the next one.
     static void closeFile();
-    /// Lines to stderr on or off (tests turn them off while they capture).
+    /// Warnings and errors to stderr on or off (tests turn them off while they capture).
     static void setEcho(bool on);
 
     /// Collects every line written while it lives; nests.

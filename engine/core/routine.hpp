@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "engine/core/coroutine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 namespace engine {
 
@@ -202,14 +203,6 @@ struct WaitForSecondsRealtime {
         detail::suspendOn(h, WaitKind::SecondsRealtime, seconds);
     }
     void await_resume() const noexcept {}
-};
-
-/// A weak handle to a started routine. It goes stale when the routine ends or is stopped;
-/// the generation tells a reused slot from the routine it once held.
-struct RoutineHandle {
-    std::uint32_t slot = UINT32_MAX;
-    std::uint32_t generation = 0;
-    explicit operator bool() const { return slot != UINT32_MAX; }
 };
 
 } // namespace engine

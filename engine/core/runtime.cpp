@@ -5,18 +5,18 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/guard.hpp"
-#include "engine/core/input.hpp"
+#include "engine/core/scheduler.hpp"
 
 namespace engine {
 Runtime::Runtime(std::shared_ptr<Clock> clock)
-    : clock_(std::move(clock)), scene_(std::make_unique<Scene>("Empty")) {
+    : clock_(std::move(clock)), scheduler_(std::make_unique<Scheduler>()),
+      scene_(std::make_unique<Scene>("Empty")) {
     if (!clock_)
         throw std::invalid_argument("Runtime needs a clock");
     Time::state() = {};
     startClock_ = clock_->now();
     lastClock_ = startClock_;
     Time::state().realtime = 0;
-    Input::reset();
     scene_->goLive(*this);
 }
 
@@ -24,7 +24,7 @@ Runtime::~Runtime() {
     scene_->teardown();
     if (pendingScene_)
         pendingScene_->teardown();
-    scheduler_.clear();
+    scheduler_->clear();
     scene_.reset();
     pendingScene_.reset();
 }
@@ -58,7 +58,7 @@ void Runtime::applySceneChange() {
     } changing(changingScene_);
     while (pendingScene_) {
         scene_->teardown();
-        scheduler_.clear();
+        scheduler_->clear();
         // The old scene's object memory goes now that nothing runs in it.
         scene_ = std::move(pendingScene_);
         scene_->goLive(*this);
@@ -78,8 +78,10 @@ void Runtime::removeSystem(FrameSystem* system) {
 }
 
 void Runtime::runSystems(FramePhase phase) {
-    // A system may add or remove systems while it runs: walk a copy.
-    const auto systems = systems_;
+    // A system may add or remove systems while it runs: walk a copy (kept from frame to
+    // frame, so a steady frame allocates nothing for it).
+    std::vector<SystemEntry>& systems = walked_;
+    systems = systems_;
     for (const auto& e : systems) {
         if (e.phase != phase)
             continue;
@@ -167,7 +169,7 @@ void Runtime::frame() {
     deliverEvents();
     sampleTime();
 
-    Input::beginFrame();
+    input_.beginFrame();
     runSystems(FramePhase::Input);
 
     // Start hooks, then update hooks, each a walk over the tree as it stands when the walk
@@ -183,10 +185,10 @@ void Runtime::frame() {
             guardedHook(c, "update", [&] { c.update(); });
     });
 
-    scheduler_.resumeFrameWaits();
+    scheduler_->resumeFrameWaits();
     runSystems(FramePhase::Animate);
     runSystems(FramePhase::Draw);
-    scheduler_.resumeEndOfFrameWaits();
+    scheduler_->resumeEndOfFrameWaits();
     scene_->flushDestroyed();
     inFrame_ = false;
     applySceneChange();

@@ -5,7 +5,8 @@
 //   0. a scene change asked for by game code between frames; then the application events
 //      queued since the last frame (pause, focus) reach every component
 //   1. time is sampled from the clock (Time)
-//   2. input: Input::beginFrame, then the Input-phase systems (a back-end polls; the event
+//   2. input: the runtime's Input begins its frame, then the Input-phase systems (a back-end polls;
+//   the event
 //      system dispatches pointer events)
 //   3. start hooks of components not yet started
 //   4. update hooks
@@ -23,8 +24,8 @@
 #include <vector>
 
 #include "engine/core/current.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
@@ -41,6 +42,8 @@ public:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationFocus(bool /*focused*/) {}
 };
+
+class Scheduler;
 
 class Runtime {
 public:
@@ -72,7 +75,9 @@ public:
     void steps(int n);
     bool inFrame() const { return inFrame_; }
 
-    Scheduler& scheduler() { return scheduler_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    /// This runtime's keys and pointer events: what the back-end fed and tests queued.
+    Input& input() { return input_; }
     Clock& clock() { return *clock_; }
     /// The clock as a manual one, or nullptr when it is real.
     ManualClock* manualClock() const;
@@ -103,10 +108,12 @@ private:
     };
 
     std::shared_ptr<Clock> clock_;
-    Scheduler scheduler_;
+    std::unique_ptr<Scheduler> scheduler_; // engine/core/scheduler.hpp, kept out of this header
+    Input input_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
     std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> walked_; // runSystems' copy of systems_
     std::vector<AppEvent> events_;
     double startClock_ = 0; // the clock's reading when the runtime started
     double lastClock_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/detail/object_access.hpp"
 #include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/scheduler.hpp"
 
 namespace engine {
 

@@ -181,6 +181,15 @@ bool Settings::save() {
     std::string text = std::string(kHeader) + '\n';
     for (const auto& [key, value] : g_values)
         text += key + '\t' + std::to_string(value) + '\n';
+    // A file that already says exactly this is left alone: quitting or pausing without a
+    // changed setting costs a read of a few bytes, not a replacement of the file.
+    try {
+        if (const std::optional<std::string> current = readFileIfPresent(g_path);
+            current && *current == text)
+            return true;
+    } catch (const FileError&) {
+        // Unreadable now: writing it below says why, or replaces it.
+    }
     try {
         writeFileAtomically(g_path, text);
     } catch (const FileError& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings store: integer values under text keys, kept in a small file in the persistent
-// data folder. Written at quit and on request, always by atomic replacement (file_io.hpp).
+// data folder. Written at quit and on request when it differs from what the store holds, always
+// by atomic replacement (file_io.hpp).
 //
 // Bad files lose nothing: a damaged file is logged, every good line in it is used, and its
 // bytes are kept aside (settings.txt.damaged-N) before anything is written over it. A file
@@ -18,7 +19,8 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
-    /// Writes the file now. False (logged) when it could not, or must not (see above).
+    /// Writes the file now, unless it already holds exactly these settings. False (logged)
+    /// when it could not, or must not (see above).
     [[nodiscard]] static bool save();
 
     /// Forgets what is in memory and reads the file at path (missing: empty; damaged: the

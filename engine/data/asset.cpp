@@ -41,6 +41,10 @@ void AssetStore::provideErased(std::type_index type, const std::string& path,
     store().cache[std::make_pair(type, path)] = std::move(asset);
 }
 
+void AssetStore::forgetErased(std::type_index type, const std::string& path) {
+    store().cache.erase(std::make_pair(type, path));
+}
+
 bool AssetStore::hasErased(std::type_index type, const std::string& path) {
     return store().cache.count(std::make_pair(type, path)) > 0;
 }

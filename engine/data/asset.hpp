@@ -54,6 +54,11 @@ public:
     template <class T> static void provide(const std::string& path, std::shared_ptr<T> asset) {
         provideErased(typeid(T), path, std::move(asset));
     }
+    /// Lets go of the asset of that type and path (a generated one no longer wanted); a later
+    /// load reads the file again. Nothing happens when there is none.
+    template <class T> static void forget(const std::string& path) {
+        forgetErased(typeid(T), path);
+    }
     /// True when an asset of that type and path is loaded or provided.
     template <class T> static bool has(const std::string& path) {
         return hasErased(typeid(T), path);
@@ -68,6 +73,7 @@ public:
     static void registerErased(std::type_index type, Loader loader);
     static void provideErased(std::type_index type, const std::string& path,
                               std::shared_ptr<void> asset);
+    static void forgetErased(std::type_index type, const std::string& path);
     static bool hasErased(std::type_index type, const std::string& path);
 };
 

@@ -49,8 +49,10 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     render_->setClearColor(options_.clearColor);
     render_->setDrawEveryFrame(options_.drawEveryFrame);
     events_ = std::make_unique<EventSystem>(*runtime_);
-    audio_ = std::make_unique<AudioOutput>(*runtime_, options_.sound ? AudioOutput::Device::Sdl
-                                                                     : AudioOutput::Device::Null);
+    // The sound device opens beside the first frames, not before them.
+    audio_ = std::make_unique<AudioOutput>(
+        *runtime_, options_.sound ? AudioOutput::Device::Sdl : AudioOutput::Device::Null,
+        kDefaultMixRate, AudioOutput::Opening::InBackground);
     SceneManager::install(*runtime_);
     runtime_->addSystem(FramePhase::Input, this);
 }
@@ -91,11 +93,13 @@ int Host::run(int maxFrames, const std::function<bool()>& keepGoing) {
     while (!Application::quitRequested() && (maxFrames <= 0 || count < maxFrames)) {
         if (keepGoing && !keepGoing())
             break;
-        const double start = platform::monotonicSeconds();
+        const double start = monotonicSeconds();
         frame();
         ++count;
-        if (options_.realClock)
-            platform::sleepSeconds(budget - (platform::monotonicSeconds() - start));
+        // The pace is kept between frames: the last one is not waited after.
+        const bool another = !Application::quitRequested() && (maxFrames <= 0 || count < maxFrames);
+        if (options_.realClock && another)
+            sleepSeconds(budget - (monotonicSeconds() - start));
     }
     return count;
 }
@@ -106,6 +110,7 @@ void Host::shutdown() {
     shutDown_ = true;
     runtime_->notifyQuit();
     saveSettings("quit");
+    audio_->leaveForExit();
 }
 
 void Host::onApplicationPause(bool paused) {

@@ -11,8 +11,9 @@
 //      saves PNG screenshots), or the null back-end (no pixels; tests read the draw list);
 //   3. the platform input (SDL's events: keys, mouse, touch, focus, quit) for a window;
 //   4. the render system (Draw phase) and the event system (pointer routing, Input phase);
-//   5. the audio output: the SDL device (falling back to the null one with one log line) or
-//      the null device, which still mixes on the frame clock;
+//   5. the audio output: the SDL device, opened in the background beside the first frames
+//      (falling back to the null one with one log line), or the null device, which still
+//      mixes on the frame clock;
 //   6. the scene manager's loader (background scene loads advance in the Input phase).
 // The frame order itself is the runtime's (runtime.hpp).
 //
@@ -87,7 +88,9 @@ public:
     /// Returns the number of frames run.
     int run(int maxFrames = 0, const std::function<bool()>& keepGoing = {});
     /// The end of a run: onApplicationQuit on every component, then the settings written
-    /// (when saveSettings). Safe to call more than once; the destructor does not call it.
+    /// (when saveSettings and one changed), then the sound device silenced and left for the
+    /// process's end (AudioOutput::leaveForExit). Safe to call more than once; the destructor
+    /// does not call it.
     void shutdown();
 
     /// Frames a second a real clock's run() aims at.

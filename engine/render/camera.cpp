@@ -58,15 +58,21 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Registered> sorted = g_cameras;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Registered& a, const Registered& b) {
-        return a.camera->depth < b.camera->depth;
-    });
     std::vector<Camera*> out;
-    out.reserve(sorted.size());
-    for (const Registered& r : sorted)
-        out.push_back(r.camera);
+    allCameras(out);
     return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    // Registration order, then a stable sort by depth: equal depths keep it.
+    out.clear();
+    for (const Registered& r : g_cameras)
+        out.push_back(r.camera);
+    // An insertion sort: stable, and for the few cameras there are it needs no buffer, where
+    // std::stable_sort takes one from the heap at every call.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 Rect Camera::pixelRect() const {

@@ -33,6 +33,8 @@ public:
     static Camera* main();
     /// Every enabled camera in a live scene, in drawing order (depth, then enable order).
     static std::vector<Camera*> allCameras();
+    /// The same into out (its memory kept from call to call).
+    static void allCameras(std::vector<Camera*>& out);
 
     // -- Projection (using the screen's current size)
     /// The viewport in window pixels (origin top-left).

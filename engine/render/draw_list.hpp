@@ -43,6 +43,8 @@ struct RectCommand {
     std::optional<Vec2> pivot;
     /// Radius of the rounded corners in pixels; 0 for square corners.
     float cornerRadius = 0;
+
+    bool operator==(const RectCommand&) const = default;
 };
 
 /// A picture from the content folder (SVG rasterised at the size it is drawn, or PNG).
@@ -63,6 +65,8 @@ struct SpriteCommand {
     /// The part of the picture to draw, normalised (0..1, origin top-left); a filled image
     /// (a progress bar) draws a part of its sprite into a part of its rect.
     Rect uv{0, 0, 1, 1};
+
+    bool operator==(const SpriteCommand&) const = default;
 };
 
 /// How text is set inside its box.
@@ -93,15 +97,21 @@ struct TextCommand {
     Color color;
     float rotation = 0;
     std::optional<Vec2> pivot;
+
+    bool operator==(const TextCommand&) const = default;
 };
 
 /// Starts clipping to rect (already intersected with the enclosing clip by DrawList).
 struct PushClipCommand {
     Rect rect;
+
+    bool operator==(const PushClipCommand&) const = default;
 };
 
 /// Ends the innermost clip.
-struct PopClipCommand {};
+struct PopClipCommand {
+    bool operator==(const PopClipCommand&) const = default;
+};
 
 using DrawCommand =
     std::variant<RectCommand, SpriteCommand, TextCommand, PushClipCommand, PopClipCommand>;
@@ -111,12 +121,25 @@ inline Vec2 pivotOf(const std::optional<Vec2>& pivot, const Rect& box) {
     return pivot ? *pivot : box.center();
 }
 
+/// A frame's commands, kept beside the last frame's so that a frame showing the same picture
+/// is known as such (changedSinceLastFrame) and need not be drawn again. The commands of the
+/// frame before that are recycled: a command added with addRect, addSprite or addText takes
+/// over the memory of the one that stood at its place, so a steady frame allocates nothing.
 class DrawList {
 public:
-    /// Forgets every command (keeps the memory for the next frame).
+    /// Starts the next frame's list: the commands become the last frame's (for comparing), and
+    /// the memory of the ones before them is kept for the commands to come.
     void clear();
+    /// Whether the commands differ from the last frame's (the list as it was at the last
+    /// clear()). A list never cleared counts as changed when it holds anything.
+    [[nodiscard]] bool changedSinceLastFrame() const { return commands_ != previous_; }
 
     // -- Appending (each adds one command at the end)
+    /// A command at the end with every field at its default, for the caller to fill; its
+    /// strings keep the memory of the recycled command (valid until the next addition).
+    RectCommand& addRect();
+    SpriteCommand& addSprite();
+    TextCommand& addText();
     void add(RectCommand command);
     void add(SpriteCommand command);
     void add(TextCommand command);
@@ -143,7 +166,12 @@ public:
     const DrawCommand& operator[](std::size_t index) const { return commands_.at(index); }
 
 private:
+    /// The recycled command for the next place, turned into a T at its defaults.
+    template <class T> T& next();
+
     std::vector<DrawCommand> commands_;
+    std::vector<DrawCommand> previous_; // the last frame's
+    std::vector<DrawCommand> spare_;    // the frame's before, their memory to reuse
     std::vector<Rect> clips_;
 };
 

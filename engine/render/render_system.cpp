@@ -52,13 +52,8 @@ void RenderSystem::runPhase(FramePhase phase) {
 void RenderSystem::renderFrame() {
     list_.clear();
 
-    struct Ordered {
-        int order;
-        std::uint64_t sequence;
-        DrawContributor* contributor;
-    };
-    std::vector<Ordered> ordered;
-    ordered.reserve(contributors_.size());
+    std::vector<Ordered>& ordered = ordered_;
+    ordered.clear();
     for (const Entry& e : contributors_) {
         int order = 0;
         if (!guarded(nullptr, "draw contributor order",
@@ -85,11 +80,14 @@ void RenderSystem::renderFrame() {
 
     ++framesRendered_;
     lastRenderedFrame_ = Time::frameCount();
-    if (!drawEveryFrame_ && pendingScreenshots_.empty()) {
+    if (pendingScreenshots_.empty() &&
+        (!drawEveryFrame_ || (!stale_ && !list_.changedSinceLastFrame()))) {
         // Nothing is drawn; the layouts measured this frame still age as in a drawn one.
         backend_->textLayouter().endFrame();
         return;
     }
+    stale_ = false;
+    ++framesDrawn_;
     backend_->beginFrame(clear_);
     backend_->draw(list_);
     auto screenshots = std::move(pendingScreenshots_);

@@ -9,9 +9,14 @@
 //      then canvases by their own order. A contributor that throws is logged and the frame
 //      goes on; clips it left open are closed after it;
 //   3. the back-end clears to the clear colour, draws the list, saves the screenshots asked
-//      for during the frame, and presents. With drawing every frame switched off (headless
-//      runs that want no pixels but screenshots), step 3 happens only in frames that save a
-//      screenshot; the list is still built every frame.
+//      for during the frame, and presents; but only when the picture changed: when the list
+//      holds exactly the commands of the last frame, no screenshot is asked for and nothing
+//      made the back-end's picture stale (invalidate: the window was uncovered or resized),
+//      nothing is drawn or presented and the screen keeps showing the last frame. So a
+//      screen where nothing moves costs building its list, not a frame's drawing. With
+//      drawing every frame switched off (headless runs that want no pixels but screenshots),
+//      step 3 happens only in frames that save a screenshot; the list is still built every
+//      frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +79,11 @@ public:
     Color clearColor() const { return clear_; }
     /// Frames whose draw list was built.
     std::int64_t framesRendered() const { return framesRendered_; }
+    /// Frames the back-end drew and presented (a frame that changed nothing is not drawn).
+    std::int64_t framesDrawn() const { return framesDrawn_; }
+    /// The back-end's picture is stale (uncovered, resized, restored): the next frame is
+    /// drawn even if its list is the last one's.
+    void invalidate() { stale_ = true; }
 
     // -- Services
     RenderBackend& backend() { return *backend_; }
@@ -95,11 +105,19 @@ private:
     Runtime* runtime_;
     RenderBackend* backend_;
     std::vector<Entry> contributors_;
+    struct Ordered {
+        int order;
+        std::uint64_t sequence;
+        DrawContributor* contributor;
+    };
+    std::vector<Ordered> ordered_; // kept to spare an allocation a frame
     std::uint64_t nextSequence_ = 0;
     DrawList list_;
     Color clear_{0, 0, 0, 1};
     std::vector<std::string> pendingScreenshots_;
     std::int64_t framesRendered_ = 0;
+    std::int64_t framesDrawn_ = 0;
+    bool stale_ = true; // nothing drawn yet
     bool drawEveryFrame_ = true;
     std::int64_t lastRenderedFrame_ = -1;
     std::unique_ptr<WorldRenderer> world_;

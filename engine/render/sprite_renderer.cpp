@@ -43,6 +43,10 @@ std::vector<SpriteRenderer*> SpriteRenderer::allRenderers() {
     return g_renderers;
 }
 
+const std::vector<SpriteRenderer*>& SpriteRenderer::enabledRenderers() {
+    return g_renderers;
+}
+
 Vec3 SpriteRenderer::worldCenter() const {
     const Vec3 local{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0};
     return transform().transformPoint(local);

@@ -43,6 +43,8 @@ public:
 
     /// Every enabled sprite renderer in a live scene, in the order enabled.
     static std::vector<SpriteRenderer*> allRenderers();
+    /// The same, without a copy (valid until a renderer is enabled or disabled).
+    static const std::vector<SpriteRenderer*>& enabledRenderers();
 
     ~SpriteRenderer() override;
     /// sprite, color, size, pivot, flipX, flipY, sortingOrder.

@@ -205,7 +205,9 @@ TextLayout TextLayouter::compute(std::string_view text, const TextStyle& style, 
 
 const TextLayout& TextLayouter::layout(std::string_view text, const TextStyle& style,
                                        Vec2 boxSize) {
-    std::string key(text);
+    // Built in a string kept from call to call: a layout asked for before costs no allocation.
+    std::string& key = key_;
+    key.assign(text);
     key.push_back('\0');
     appendBytes(key, style.fontSize);
     appendBytes(key, style.fontStyle);
@@ -218,7 +220,7 @@ const TextLayout& TextLayouter::layout(std::string_view text, const TextStyle& s
     appendBytes(key, boxSize.y);
     auto it = cache_.find(key);
     if (it == cache_.end())
-        it = cache_.emplace(std::move(key), Entry{compute(text, style, boxSize), 0}).first;
+        it = cache_.emplace(key, Entry{compute(text, style, boxSize), 0}).first;
     it->second.lastUsed = frame_;
     return it->second.layout;
 }

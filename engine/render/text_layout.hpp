@@ -80,6 +80,7 @@ private:
     };
     FontMetrics* metrics_;
     std::unordered_map<std::string, Entry> cache_;
+    std::string key_; // the lookup key, kept to spare an allocation a call
     std::uint64_t frame_ = 0;
 };
 

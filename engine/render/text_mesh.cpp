@@ -22,8 +22,11 @@ public:
     void contribute(DrawList& list) override {
         if (g_meshes.empty())
             return;
-        const std::vector<Camera*> cameras = Camera::allCameras();
-        const std::vector<TextMesh*> meshes = g_meshes;
+        // Copies kept from frame to frame (a mesh may go while the layer draws).
+        std::vector<Camera*>& cameras = cameras_;
+        Camera::allCameras(cameras);
+        std::vector<TextMesh*>& meshes = meshes_;
+        meshes = g_meshes;
         for (const Camera* camera : cameras) {
             const Rect view = camera->pixelRect();
             if (view.empty())
@@ -52,6 +55,11 @@ public:
     }
     int drawOrder() const override { return RenderSystem::kWorldOrder + 1; }
 
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<TextMesh*> meshes_;
+
+public:
     void join() {
         RenderSystem* system = RenderSystem::find();
         if (system && !system->hasContributor(*this))
@@ -67,13 +75,6 @@ public:
 TextMeshLayer& layer() {
     static TextMeshLayer instance;
     return instance;
-}
-
-Vec2 anchorFactors(TextMeshAnchor anchor) {
-    const int i = static_cast<int>(anchor);
-    const int column = (i >= 0 && i < 9) ? i % 3 : 0;
-    const int row = (i >= 0 && i < 9) ? i / 3 : 0;
-    return {column * 0.5f, row * 0.5f};
 }
 
 HorizontalAlign alignOf(TextMeshAlignment a) {
@@ -113,7 +114,7 @@ std::optional<TextCommand> TextMesh::commandFor(const Camera& camera) const {
     c.style.lineSpacing = lineSpacing;
     const Vec2 measured = TextMeasure::layouter().layout(text, c.style, {0, 0}).size;
     const Vec2 at = camera.worldToWindowPoint(transform().position());
-    const Vec2 f = anchorFactors(anchor);
+    const Vec2 f = alignmentFactors(anchor);
     c.box = {at.x - measured.x * f.x, at.y - measured.y * f.y, measured.x, measured.y};
     c.color = color;
     c.rotation = transform().worldRotationZ() - camera.transform().worldRotationZ();

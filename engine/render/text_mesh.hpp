@@ -18,25 +18,11 @@
 #include "engine/core/component.hpp"
 #include "engine/core/enum_info.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/text_anchor.hpp"
 
 namespace engine {
 
 class Camera;
-
-/// Which point of the text block stands at the object's position.
-enum class TextMeshAnchor : std::int32_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-PENNANTIA_ENUM(TextMeshAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
-               MiddleRight, LowerLeft, LowerCenter, LowerRight)
 
 /// How lines of different widths line up inside the block.
 enum class TextMeshAlignment : std::int32_t { Left, Center, Right };
@@ -49,7 +35,8 @@ public:
     Color color;
     /// Em height in world units at a scale of 1.
     float characterSize = 1;
-    TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
+    /// Which point of the text block stands at the object's position.
+    TextAnchor anchor = TextAnchor::MiddleCenter;
     TextMeshAlignment alignment = TextMeshAlignment::Center;
     bool bold = false;
     /// Multiplies the distance between lines.

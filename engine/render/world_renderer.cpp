@@ -20,21 +20,19 @@ void WorldRenderer::drawSprite(const Camera& camera, const SpriteRenderer& sprit
     const float rotation = t.worldRotationZ() - camera.transform().worldRotationZ();
 
     if (sprite.sprite.empty()) {
-        RectCommand c;
+        RectCommand& c = list.addRect();
         c.rect = rect;
         c.color = sprite.color;
         c.rotation = rotation;
-        list.add(std::move(c));
         return;
     }
-    SpriteCommand c;
+    SpriteCommand& c = list.addSprite();
     c.path = sprite.sprite;
     c.rect = rect;
     c.tint = sprite.color;
     c.rotation = rotation;
     c.flipX = sprite.flipX != (scale.x < 0);
     c.flipY = sprite.flipY != (scale.y < 0);
-    list.add(std::move(c));
 }
 
 void WorldRenderer::drawTree(const Camera& camera, const Object& root, DrawList& list) {
@@ -43,18 +41,14 @@ void WorldRenderer::drawTree(const Camera& camera, const Object& root, DrawList&
 }
 
 void WorldRenderer::contribute(DrawList& list) {
-    const std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = cameras_;
+    Camera::allCameras(cameras);
     if (cameras.empty())
         return;
 
-    struct Item {
-        const SpriteRenderer* sprite;
-        int order;
-        float z;
-        std::uint64_t sequence;
-    };
-    std::vector<Item> items;
-    for (const SpriteRenderer* s : SpriteRenderer::allRenderers())
+    std::vector<Item>& items = items_;
+    items.clear();
+    for (const SpriteRenderer* s : SpriteRenderer::enabledRenderers())
         items.push_back({s, s->sortingOrder, s->transform().position().z, s->enableSequence()});
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order)

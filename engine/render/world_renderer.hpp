@@ -3,6 +3,9 @@
 // enabled sprite renderer it sees, ordered by sortingOrder, then farther first, then in the
 // order enabled. Sprites outside a camera's viewport are skipped; a camera that covers only
 // part of the screen clips to it. The render system owns one and draws it at kWorldOrder.
+#include <cstdint>
+#include <vector>
+
 #include "engine/render/render_system.hpp"
 
 namespace engine {
@@ -22,6 +25,17 @@ public:
     /// not, in tree order: what RenderBackend::prepare needs for a tree that is yet to appear
     /// (a template's, or a hidden part of the scene).
     static void drawTree(const Camera& camera, const Object& root, DrawList& list);
+
+private:
+    struct Item {
+        const SpriteRenderer* sprite;
+        int order;
+        float z;
+        std::uint64_t sequence;
+    };
+    // Kept from frame to frame, so that a steady frame allocates nothing for them.
+    std::vector<Camera*> cameras_;
+    std::vector<Item> items_;
 };
 
 } // namespace engine

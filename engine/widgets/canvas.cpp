@@ -24,12 +24,11 @@ int clampedOrder(int order) {
 }
 
 /// Sibling indices from the top of the scene down to o: sorting by them is tree order.
-std::vector<std::size_t> treeKey(const Object& o) {
-    std::vector<std::size_t> key;
+void treeKey(const Object& o, std::vector<std::size_t>& key) {
+    key.clear();
     for (const Object* p = &o; p; p = p->parent())
         key.push_back(p->siblingIndex());
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 struct OrderCache {
@@ -73,9 +72,11 @@ CanvasFit CanvasFit::compute(Vec2 window, Vec2 reference) {
         f.area = {std::max(window.x, 0.0f) * 0.5f, std::max(window.y, 0.0f) * 0.5f, 0, 0};
         return f;
     }
+    // The reference fits whole, and the canvas grows along the other axis to the window's
+    // edges: a taller phone gets a taller canvas, a wider tablet a wider one, never bars.
     f.scale = std::min(window.x / reference.x, window.y / reference.y);
-    const float w = reference.x * f.scale, h = reference.y * f.scale;
-    f.area = {(window.x - w) * 0.5f, (window.y - h) * 0.5f, w, h};
+    f.reference = {window.x / f.scale, window.y / f.scale};
+    f.area = {0, 0, window.x, window.y};
     return f;
 }
 
@@ -100,6 +101,10 @@ CanvasFit Canvas::fit() const {
                   referenceResolution);
 }
 
+Vec2 Canvas::size() const {
+    return fit().reference;
+}
+
 bool Canvas::isRootCanvas() const {
     for (const Object* p = object().parent(); p; p = p->parent())
         if (p->getComponent<Canvas>())
@@ -116,30 +121,48 @@ Canvas* Canvas::rootCanvas() {
 }
 
 std::vector<Canvas*> Canvas::rootCanvases() {
+    std::vector<Canvas*> out;
+    rootCanvases(out);
+    return out;
+}
+
+void Canvas::rootCanvases(std::vector<Canvas*>& out) {
     struct Entry {
         int order;
         std::vector<std::size_t> key;
         Canvas* canvas;
     };
-    std::vector<Entry> entries;
-    for (Canvas* c : g_enabled)
-        if (c->isActiveAndEnabled() && c->isRootCanvas())
-            entries.push_back({clampedOrder(c->sortingOrder), treeKey(c->object()), c});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // Kept between calls with their keys' memory: a steady frame allocates nothing here.
+    static std::vector<Entry> entries;
+    std::size_t n = 0;
+    for (Canvas* c : g_enabled) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas())
+            continue;
+        if (n == entries.size())
+            entries.emplace_back();
+        Entry& e = entries[n++];
+        e.order = clampedOrder(c->sortingOrder);
+        e.canvas = c;
+        treeKey(c->object(), e.key);
+    }
+    // An insertion sort: stable, and for the few root canvases there are it needs no buffer,
+    // where std::stable_sort takes one from the heap at every call.
+    const auto before = [](const Entry& a, const Entry& b) {
         return a.order != b.order ? a.order < b.order : a.key < b.key;
-    });
-    std::vector<Canvas*> out;
-    out.reserve(entries.size());
-    for (auto& e : entries)
-        out.push_back(e.canvas);
-    return out;
+    };
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j)
+            std::swap(entries[j], entries[j - 1]);
+    out.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(entries[i].canvas);
 }
 
 int Canvas::drawOrder() const {
     const RenderSystem* rs = RenderSystem::find();
     const std::int64_t frame = rs ? rs->framesRendered() : -1;
     if (g_order.version != g_version || g_order.frame != frame || g_order.system != rs) {
-        g_order.roots = rootCanvases();
+        rootCanvases(g_order.roots);
         g_order.version = g_version;
         g_order.frame = frame;
         g_order.system = rs;
@@ -233,7 +256,8 @@ void Canvas::build(Object& o, const CanvasNode& parent, bool isRoot) {
 
     RectLayout l;
     if (isRoot) {
-        l = {{0, 0, referenceResolution.x, referenceResolution.y}, {0, 0}};
+        const Vec2 size = this->size();
+        l = {{0, 0, size.x, size.y}, {0, 0}};
     } else if (const RectTransform* rt = n.rectTransform) {
         l = layoutInParent(parent.rect, rt->anchorMin(), rt->anchorMax(), rt->pivot(),
                            rt->anchoredPosition(), rt->sizeDelta());

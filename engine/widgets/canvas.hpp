@@ -2,11 +2,13 @@
 // Canvases: the roots of user-interface trees.
 //
 // A root canvas (a Canvas with no Canvas above it) lays out, draws and hit-tests the tree
-// below its object. Its layout has the reference resolution in canvas units (1080 x 1920,
-// portrait), scaled to fit the window whole: the scale is the smaller of window width over
-// reference width and window height over reference height, and the canvas is centred, so a
-// window of another shape shows bars at two sides. The bars are outside the canvas: nothing
-// is drawn there (while clipToArea is on) and taps there reach no element.
+// below its object. It covers the whole window. Its scale is the smaller of window width over
+// reference width and window height over reference height (reference resolution 1080 x 1920,
+// portrait, in canvas units), so the reference always fits whole; its size in canvas units is
+// the window's divided by that scale, so one side is the reference's and the other at least
+// as long: a taller phone has a taller canvas (1080 x 2340 at 9:19.5), a wider tablet a wider
+// one (1440 x 1920 at 3:4). Elements anchored to the canvas's edges follow them, and stretched
+// ones stretch; nothing is scaled out of shape, and no bars are left at the sides.
 //
 // Switching a canvas off (setEnabled(false)) stops its tree from drawing and from receiving
 // input; a Canvas below a root canvas does the same for its own subtree and otherwise draws
@@ -38,7 +40,7 @@ class Graphic;
 
 /// How a reference layout fits a window: uniform scale, centred.
 struct CanvasFit {
-    /// Canvas size in canvas units.
+    /// Canvas size in canvas units (the reference grown to the window's shape).
     Vec2 reference{1080, 1920};
     /// Window pixels per canvas unit.
     float scale = 1;
@@ -104,6 +106,8 @@ public:
     // -- Placement
     /// The fit for the screen's current size.
     CanvasFit fit() const;
+    /// The canvas's size in canvas units for the screen's current size (see the top).
+    Vec2 size() const;
     static CanvasFit fitFor(Vec2 windowSize, Vec2 reference);
     /// No Canvas on any object above this one.
     bool isRootCanvas() const;
@@ -123,6 +127,8 @@ public:
 
     /// Every enabled root canvas, in drawing order (lowest first).
     static std::vector<Canvas*> rootCanvases();
+    /// The same into out (its memory kept from call to call).
+    static void rootCanvases(std::vector<Canvas*>& out);
 
     // -- DrawContributor
     void contribute(DrawList& list) override;

@@ -70,7 +70,7 @@ EventSystem& EventSystem::current() {
 void EventSystem::runPhase(FramePhase phase) {
     if (phase != FramePhase::Input)
         return;
-    const std::vector<PointerEvent> events = Input::pointerEvents();
+    const std::vector<PointerEvent> events = runtime_->input().pointerEvents();
     for (const PointerEvent& e : events)
         dispatch(e);
 }
@@ -184,6 +184,19 @@ Object* EventSystem::route(const PointerEvent& event) {
         sendTo<IScrollHandler>(press.scrollTarget.tryGet(), "scroll end",
                                [&](IScrollHandler& h) { h.onScrollEnd(data); });
         return clicked;
+    }
+    case PointerEvent::Type::Wheel: {
+        const RaycastHit hit = raycastAll(event.screen);
+        Object* scroll = findHandler<IScrollHandler>(hit.object);
+        PointerEventData data;
+        data.pointerId = id;
+        data.position = event.screen;
+        data.pressPosition = event.screen;
+        data.hitObject = hit.object;
+        data.wheel = event.wheel;
+        sendTo<IScrollHandler>(scroll, "scroll wheel",
+                               [&](IScrollHandler& h) { h.onScrollWheel(data); });
+        return nullptr;
     }
     }
     return nullptr;

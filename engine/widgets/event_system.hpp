@@ -36,6 +36,9 @@
 //                | nothing                     |
 //   up at p      | scroll target S             | after up and click, S gets scroll end
 //   up           | not captured                | nothing
+//   wheel at p   | p hits graphic G            | the nearest scroll handler from G gets
+//                |                             | scroll wheel; no press, no capture
+//   wheel at p   | p hits nothing              | nothing
 //   claimPress   | captured by T               | T's up handlers get up now, at the last
 //                |                             | place the pointer was; T and D are dropped
 //                |                             | (no more drags, the release clicks nothing);
@@ -92,6 +95,9 @@ public:
     static EventSystem* find() { return CurrentInstance<EventSystem>::find(); }
     /// The current event system; throws std::logic_error when there is none.
     static EventSystem& current();
+
+    /// The runtime whose pointer events this system routes.
+    Runtime& runtime() const { return *runtime_; }
 
     /// Routes this frame's pointer events (Input phase).
     void runPhase(FramePhase phase) override;

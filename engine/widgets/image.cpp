@@ -69,14 +69,13 @@ void Image::populate(DrawList& list, const GraphicContext& context) {
     if (!placed.visible())
         return;
     if (sprite.empty()) {
-        RectCommand cmd;
+        RectCommand& cmd = list.addRect();
         cmd.rect = placed.box;
         cmd.color = c;
         cmd.rotation = placed.rotation;
-        list.add(std::move(cmd));
         return;
     }
-    SpriteCommand cmd;
+    SpriteCommand& cmd = list.addSprite();
     cmd.path = sprite;
     cmd.rect = placed.box;
     cmd.tint = c;
@@ -88,7 +87,6 @@ void Image::populate(DrawList& list, const GraphicContext& context) {
         const float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1;
         cmd.borderScale = std::min(placed.scale.x, placed.scale.y) / ppu;
     }
-    list.add(std::move(cmd));
 }
 
 void Image::visitFields(FieldVisitor& v) {

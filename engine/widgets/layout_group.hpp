@@ -20,7 +20,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/render/rect.hpp"
-#include "engine/widgets/text_anchor.hpp"
+#include "engine/render/text_anchor.hpp"
 
 namespace engine {
 

@@ -113,20 +113,18 @@ void ParticleBurst::populate(DrawList& list, const GraphicContext& context) {
         if (!placed.visible())
             continue;
         if (plain) {
-            RectCommand cmd;
+            RectCommand& cmd = list.addRect();
             cmd.rect = placed.box;
             cmd.color = c;
             cmd.rotation = placed.rotation + p.rotation;
-            list.add(std::move(cmd));
             continue;
         }
-        SpriteCommand cmd;
+        SpriteCommand& cmd = list.addSprite();
         cmd.path = sprites[p.sprite];
         cmd.rect = placed.box;
         cmd.tint = c;
         cmd.rotation = placed.rotation + p.rotation;
         cmd.flipY = placed.mirrored;
-        list.add(std::move(cmd));
     }
 }
 

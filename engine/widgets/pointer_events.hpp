@@ -23,6 +23,8 @@ struct PointerEventData {
     /// Whether the element under the pointer now leads to the pressed object (a release
     /// here clicks).
     bool overPressTarget = false;
+    /// A wheel's turn (PointerEvent::wheel); zero for presses.
+    Vec2 wheel{};
 };
 
 class IPointerDownHandler {
@@ -63,6 +65,8 @@ public:
     virtual void onScrollDrag(const PointerEventData& data) = 0;
     /// That press ended (after the press target's up and click).
     virtual void onScrollEnd(const PointerEventData& data) = 0;
+    /// A mouse wheel or trackpad scrolled over an element inside (data.wheel); no press.
+    virtual void onScrollWheel(const PointerEventData& /*data*/) {}
 };
 
 } // namespace engine

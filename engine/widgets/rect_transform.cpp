@@ -1,5 +1,6 @@
 #include "engine/widgets/rect_transform.hpp"
 
+#include <iterator>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -24,8 +25,8 @@ RectLayout layoutInParent(const Rect& p, Vec2 anchorMin, Vec2 anchorMax, Vec2 pi
 namespace detail {
 RectLayout layoutOf(const Object& o, const Rect& parentRect, const Canvas* rootCanvas) {
     if (rootCanvas) {
-        const Vec2 ref = rootCanvas->referenceResolution;
-        return {{0, 0, ref.x, ref.y}, {0, 0}};
+        const Vec2 size = rootCanvas->size();
+        return {{0, 0, size.x, size.y}, {0, 0}};
     }
     if (const RectTransform* rt = o.getComponent<RectTransform>())
         return layoutInParent(parentRect, rt->anchorMin(), rt->anchorMax(), rt->pivot(),
@@ -51,7 +52,27 @@ struct Chain {
 /// Lays the element out from the top of its tree (or from its root canvas) down, applying
 /// the layout groups on the way.
 Chain computeChain(const Object& self) {
-    std::vector<const Object*> path;
+    // The path to the top, on the stack for any ordinary depth (this runs for every element
+    // a frame lays out; it may run again inside itself, through a layout group).
+    struct Path {
+        const Object* inline_[48];
+        std::vector<const Object*> spill;
+        std::size_t count = 0;
+        void push_back(const Object* o) {
+            if (count < std::size(inline_)) {
+                inline_[count++] = o;
+                return;
+            }
+            if (spill.empty())
+                spill.assign(inline_, inline_ + count);
+            spill.push_back(o);
+            ++count;
+        }
+        std::size_t size() const { return count; }
+        const Object* operator[](std::size_t i) const {
+            return spill.empty() ? inline_[i] : spill[i];
+        }
+    } path;
     for (const Object* o = &self; o; o = o->parent())
         path.push_back(o);
     std::size_t start = path.size() - 1;

@@ -145,6 +145,13 @@ void ScrollView::onScrollEnd(const PointerEventData& data) {
         velocity_ = 0;
 }
 
+void ScrollView::onScrollWheel(const PointerEventData& data) {
+    if (dragging_ || !isActiveAndEnabled())
+        return;
+    // Rolled away from the player (y above 0): back towards the top.
+    setScrollOffset(scrollOffset() - data.wheel.y * wheelStep);
+}
+
 void ScrollView::update() {
     if (!content.tryGet())
         return;
@@ -183,6 +190,7 @@ void ScrollView::visitFields(FieldVisitor& v) {
     field(v, "decelerationRate", decelerationRate);
     field(v, "fitContentHeight", fitContentHeight);
     field(v, "contentPaddingBottom", contentPaddingBottom);
+    field(v, "wheelStep", wheelStep);
 }
 
 } // namespace engine

@@ -17,8 +17,11 @@
 // element is released without a click and the content follows the finger. With inertia the
 // content glides on after the release, slowing to decelerationRate of its speed per second
 // and stopping at the bounds; a new press inside stops the glide. Scrolling runs on real
-// (unscaled) time, so it works while the game is paused. Give the view's object a graphic (an
-// Image, transparent if need be) so that presses between the rows land inside the view.
+// (unscaled) time, so it works while the game is paused. A mouse wheel or a trackpad over the
+// view scrolls it too: wheelStep units a notch (a trackpad's fractions in proportion), at
+// once, within the same bounds; a wheel is ignored while a finger drags the content. Give the
+// view's object a graphic (an Image, transparent if need be) so that presses between the rows land
+// inside the view.
 //
 // With fitContentHeight the content's height is kept to cover its active children (from its
 // top edge down to the lowest child's bottom edge, plus contentPaddingBottom), for lists whose
@@ -47,6 +50,8 @@ public:
     bool fitContentHeight = false;
     /// Space below the lowest child when fitting, in content units.
     float contentPaddingBottom = 0;
+    /// View units one wheel notch scrolls.
+    float wheelStep = 120;
 
     // -- Position (in the view's local units)
     /// How far the content is scrolled from its top; 0 when there is no content.
@@ -64,6 +69,7 @@ public:
     void onScrollBegin(const PointerEventData& data) override;
     void onScrollDrag(const PointerEventData& data) override;
     void onScrollEnd(const PointerEventData& data) override;
+    void onScrollWheel(const PointerEventData& data) override;
 
     // -- Component
     void update() override;

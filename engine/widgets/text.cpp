@@ -50,13 +50,12 @@ void Text::populate(DrawList& list, const GraphicContext& context) {
     TextStyle style = styleAt(std::min(placed.scale.x, placed.scale.y));
     if (style.fontSize < 1)
         return;
-    TextCommand cmd;
+    TextCommand& cmd = list.addText();
     cmd.text = text;
     cmd.box = placed.box;
     cmd.style = style;
     cmd.color = c;
     cmd.rotation = placed.rotation;
-    list.add(std::move(cmd));
 }
 
 void Text::visitFields(FieldVisitor& v) {

@@ -3,8 +3,8 @@
 // it (text_layout.hpp). Sizes are in canvas units and scale with the canvas and the element.
 #include <string>
 
+#include "engine/render/text_anchor.hpp"
 #include "engine/widgets/graphic.hpp"
-#include "engine/widgets/text_anchor.hpp"
 
 namespace engine {
 

@@ -117,10 +117,10 @@ void LogDecipheredText(std::string_view text) {
     if (!engine::Application::isDevelopmentBuild())
         return;
     if (validUtf8WithoutControls(text))
-        engine::Log::info(text);
+        engine::Log::debug(text);
     else
-        engine::Log::info("(deciphered save text of " + std::to_string(text.size()) +
-                          " bytes is not printable text)");
+        engine::Log::debug("(deciphered save text of " + std::to_string(text.size()) +
+                           " bytes is not printable text)");
 }
 
 bool ReportUnreadable(const std::string& path, std::string_view bytes, std::string_view reason) {

@@ -1,6 +1,7 @@
 #include "game/persistence/saved_data_handler.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/log.hpp"
 #include "game/persistence/save_file.hpp"
@@ -23,7 +24,8 @@ void SavedDataHandler::awake() {
 
 void SavedDataHandler::LoadGameData() {
     auto& entries = playerStats->categoryStats;
-    const std::vector<float>& stored = _saveData.playerStats;
+    const std::vector<float> stored = std::move(_saveData.playerStats);
+    _saveData.playerStats.clear(); // held from now on by the best-times record alone
     if (stored.empty()) {
         for (auto& entry : entries)
             entry.bestTiming = 0;
@@ -42,24 +44,37 @@ void SavedDataHandler::LoadGameData() {
 
 void SavedDataHandler::SetSavedStats(
     const std::vector<Games::Pennantia::Data::PlayerQuizCategoryStats>& playerCurrentStats) {
-    std::vector<float> times;
-    times.reserve(playerCurrentStats.size());
-    for (const auto& entry : playerCurrentStats)
-        times.push_back(entry.bestTiming);
-    _saveData.playerStats = std::move(times);
+    if (&playerCurrentStats != &playerStats->categoryStats)
+        throw std::invalid_argument("best times handed to the save-data owner from a record "
+                                    "other than its own best-times record");
+}
+
+SaveData SavedDataHandler::RecordToSave() const {
+    SaveData record = _saveData;
+    if (playerStats) {
+        record.playerStats.clear();
+        record.playerStats.reserve(playerStats->categoryStats.size());
+        for (const auto& entry : playerStats->categoryStats)
+            record.playerStats.push_back(entry.bestTiming);
+    }
+    return record;
 }
 
 void SavedDataHandler::KeepWonTime(float timing, Games::Pennantia::QuizCategoryType categoryType) {
-    // The record as it will be once the won screen records the time: recording on a copy
-    // hands its list to SetSavedStats, which writes it, and leaves the shared record (and so
-    // the won screen's new-best question) as it was.
     if (!playerStats->IsNewBestTime(timing, categoryType))
         return; // a slower win changes nothing
-    Games::Pennantia::Data::PlayerQuizStats after = *playerStats;
-    after.SaveTimingToCategory(timing, categoryType);
-    // A failure is logged; the won screen tries again and says so, and the focus-loss and quit
-    // saves stay.
-    (void)SaveNow();
+    // The category's place is its first entry's, or one past the end for a category without
+    // one (where SaveTimingToCategory appends it).
+    SaveData ahead = RecordToSave();
+    const auto& entries = playerStats->categoryStats;
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& e) { return e.categoryType == categoryType; });
+    const auto at = static_cast<std::size_t>(entry - entries.begin());
+    if (at < ahead.playerStats.size())
+        ahead.playerStats[at] = timing;
+    else
+        ahead.playerStats.push_back(timing);
+    (void)Write(ahead);
 }
 
 void SavedDataHandler::ResetToDefault() {
@@ -72,13 +87,17 @@ void SavedDataHandler::SetFirstLaunch() {
 }
 
 std::string SavedDataHandler::SaveNow() {
+    return Write(RecordToSave());
+}
+
+std::string SavedDataHandler::Write(const SaveData& record) {
     std::string problem;
     const std::string path = SaveGameData::filePath();
     if (!SaveFile::MayReplace(path)) {
         problem = "the save file '" + path + "' cannot be read and is left as it is";
     } else {
         try {
-            SaveGameData::Save(_saveData, password);
+            SaveGameData::Save(record, password);
         } catch (const SaveFileError& e) {
             problem = e.what();
         }
@@ -90,16 +109,20 @@ std::string SavedDataHandler::SaveNow() {
 }
 
 void SavedDataHandler::onApplicationFocus(bool focused) {
-    if (focused)
-        _saveData = SaveGameData::Load(_DefaultSaveData, password);
-    else
-        SaveGameData::Save(_saveData, password);
+    if (!focused) {
+        SaveGameData::Save(RecordToSave(), password);
+        return;
+    }
+    _saveData = SaveGameData::Load(_DefaultSaveData, password);
+    // The best-times record keeps what it holds in memory; the times just read stay the file's.
+    if (playerStats)
+        _saveData.playerStats.clear();
 }
 
 void SavedDataHandler::onApplicationQuit() {
     // A quit may come without a focus loss before it (a desktop window closed, the process
     // told to stop); without this the times won since the last focus loss would be lost.
-    SaveGameData::Save(_saveData, password);
+    SaveGameData::Save(RecordToSave(), password);
 }
 
 } // namespace Games::Data

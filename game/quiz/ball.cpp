@@ -1,6 +1,7 @@
 #include "game/quiz/ball.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 

@@ -3,7 +3,7 @@
 // to (events calling SetMoveTime, then MoveBall with the curve), shown only while it flies.
 #include "engine/anim/bezier_curve.hpp"
 #include "engine/core/component.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
 namespace Games::Pennantia {

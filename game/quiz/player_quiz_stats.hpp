@@ -2,8 +2,11 @@
 // The best-times record: for each quiz category a display name and the best time in which a
 // quiz of that category was won. One authored data asset (content/data/player_stats.json),
 // shared by reference between the save-data owner, the win result screen and the leaderboard.
-// The list order is the leaderboard's row order and the order in which the save file stores
-// the times, so reordering the authored list hands stored times to other categories.
+// It is the one place the best times are held while the game runs: the save-data owner fills
+// it from the save file at start and writes its times to the file, and keeps no copy of its
+// own (SavedDataHandler::RecordToSave). The list order is the leaderboard's row order and the
+// order in which the save file stores the times, so reordering the authored list hands stored
+// times to other categories.
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,13 +42,15 @@ public:
     bool IsNewBestTime(float timing, QuizCategoryType categoryType) const;
 
     /// Records timing as the category's best when IsNewBestTime holds (appending an unnamed
-    /// entry for a category without one), then hands every entry's best time to the
-    /// save-data owner's live record (SavedDataHandler::SetSavedStats), changed or not. The
-    /// file itself is written at the next focus loss or quit. Throws MissingReferenceError,
-    /// after recording the time, when there is no save-data owner.
+    /// entry for a category without one), then tells the save-data owner the record changed
+    /// (SavedDataHandler::SetSavedStats), changed or not. The file itself is written at the
+    /// next focus loss or quit, with these times. Throws MissingReferenceError, after
+    /// recording the time, when there is no save-data owner, and std::invalid_argument when
+    /// this is not the owner's record.
     void SaveTimingToCategory(float timing, QuizCategoryType categoryType);
 
-    /// Sets every entry's time to 0; the save-data owner is not told.
+    /// Sets every entry's time to 0 (what the next save writes); the save-data owner is not
+    /// told.
     void ResetTimings();
 
     void visitFields(engine::FieldVisitor& v) { engine::field(v, "categoryStats", categoryStats); }

@@ -23,11 +23,17 @@ int QuestionScenePreparer::Prepare() {
     // sizes wanted here are those of that frame.
     if (auto* viewport = getComponent<engine::CameraViewport>())
         viewport->apply();
+    // The scenes share their pictures (the field, the players, the ball, the marks), so the
+    // scene of each entry's first question stands for the rest; the others are made when a
+    // quiz draws them.
     engine::DrawList list;
-    for (const Data::QuestionCategoryData& category : questionsData->categoriesQuestionData)
-        for (const Data::QuestionData& question : category.questions)
-            if (question.visualPlayerPrefab)
-                engine::WorldRenderer::drawTree(*camera, question.visualPlayerPrefab->root(), list);
+    for (Data::QuestionCategoryData& category : questionsData->categoriesQuestionData) {
+        if (category.questions.empty())
+            continue;
+        Data::QuestionData& question = category.questions.front();
+        if (questionsData->GenerateQuestionScene(question))
+            engine::WorldRenderer::drawTree(*camera, question.visualPlayerPrefab->root(), list);
+    }
     render->backend().prepare(list);
     return static_cast<int>(list.commands().size());
 }

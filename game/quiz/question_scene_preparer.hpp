@@ -2,10 +2,12 @@
 // Makes the pictures of every question's scene ready before the first question appears. Put
 // beside the play camera in a scene file: while the scene loads (its preload, a slice of the
 // loading bar of its own), the camera's viewport is brought onto its frame and the back-end
-// rasterises every sprite of every generated scene at the size this camera will draw it (the
-// field alone is a large picture), keeping them, so the first frame of a question draws from
-// ready pictures instead of stalling on them. Sprites a timeline later scales, and every text,
-// are still made when first drawn; a window resized later makes new ones at first draw too.
+// rasterises every sprite of the scene of each category entry's first question at the size
+// this camera will draw it (the field alone is a large picture), keeping them; the scenes
+// share their pictures, so the first frame of any question draws from ready pictures instead
+// of stalling on them, and the rest of the bank stays data until a quiz draws it. Sprites a
+// timeline later scales, and every text, are still made when first drawn; a window resized later
+// makes new ones at first draw too.
 #include "engine/core/component.hpp"
 #include "engine/data/asset.hpp"
 #include "game/quiz/questions_data.hpp"

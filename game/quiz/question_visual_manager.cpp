@@ -31,7 +31,21 @@ void QuestionVisualManager::SetCategoryData(QuizCategoryType quizCategoryType) {
     currentQuestionIndex = -1;
     correctAnswerCount = 0;
     wrongAnswers.clear();
-    currentQuizQuestions = questionsData->GetRandomQuestionsFromCurrentCategory(quizCategoryType);
+    questionsData->ReleaseQuestionScenes(currentQuizQuestions);
+    // Only the drawn questions' scenes are made, now, so the bank costs no more than a quiz.
+    // A question whose scene turns out unfit is left out of the draw, and the quiz drawn
+    // again without it (until it is whole, or the category has too few questions left and
+    // the draw refuses it).
+    for (;;) {
+        currentQuizQuestions =
+            questionsData->GetRandomQuestionsFromCurrentCategory(quizCategoryType);
+        bool whole = true;
+        for (Data::QuestionData* question : currentQuizQuestions)
+            whole = questionsData->GenerateQuestionScene(*question) && whole;
+        if (whole)
+            break;
+        questionsData->ReleaseQuestionScenes(currentQuizQuestions);
+    }
 }
 
 bool QuestionVisualManager::ShowNextQuestion(Action onQuestionVisualComplete) {
@@ -47,6 +61,7 @@ bool QuestionVisualManager::ShowQuestion(std::int32_t questionIndex,
     currentQuestionIndex = questionIndex;
     Data::QuestionData& question =
         *currentQuizQuestions.at(static_cast<std::size_t>(questionIndex));
+    questionsData->GenerateQuestionScene(question); // made again if it was let go meanwhile
     const engine::Template& scene = question.visualPlayerPrefab.get();
     engine::Object& made = engine::instantiate(scene, engine::Vec3{0, 0, 0});
     // At the origin and unrotated, whatever the template's root was authored with.
@@ -126,6 +141,7 @@ void QuestionVisualManager::OnWronglyAnswered(std::int32_t chosenOptionIndex) {
 
 void QuestionVisualManager::QuitOrCompleteQuiz() {
     ClearVisuals();
+    questionsData->ReleaseQuestionScenes(currentQuizQuestions);
     currentCategoryOptions.clear();
     currentQuizQuestions.clear();
     isQuizRunning = false;

@@ -11,6 +11,10 @@
 //   Past the last      scene removed, still running         ShowNextQuestion returning false
 // correctAnswerCount, currentCategoryType and the wrong answers survive QuitOrCompleteQuiz for
 // the result screens; the next SetCategoryData resets them.
+//
+// Scene templates: SetCategoryData makes the scenes of the questions it draws (the bank holds
+// plays as data until then), and the end of the quiz, or the next draw, lets them go again.
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "game/utilities/utility.hpp"
 

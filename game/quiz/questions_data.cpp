@@ -359,7 +359,10 @@ std::vector<std::string> QuestionsData::QuestionProblems(
                       " is not a position among the " +
                       count(entry.options.size(), "option", "options") + " shown");
     if (!q.visualPlayerPrefab) {
-        out.push_back(name + ": it has no scene template (visualPlayerPrefab)");
+        // Without a template of its own, the scene is made from the play (checked below) when
+        // a quiz draws the question, and checked then (GenerateQuestionScene).
+        if (!q.visualPlayerPrefab.path().empty())
+            out.push_back(name + ": it has no scene template (visualPlayerPrefab)");
     } else {
         const engine::Template& t = q.visualPlayerPrefab.get();
         auto [it, fresh] = scenes.try_emplace(&t);
@@ -384,33 +387,93 @@ std::string QuestionsData::GeneratedScenePath(QuizCategoryType categoryType, std
     return "plays/" + QuizCategoryName(categoryType) + "/" + std::to_string(position + 1);
 }
 
+namespace {
+// The scene of the question at position p of entry i, made from its play and provided under
+// its generated path; false (logged) when the play cannot be drawn.
+bool makeScene(const QuestionCategoryData& entry, std::size_t i, QuestionData& q, std::size_t p) {
+    const std::string path = QuestionsData::GeneratedScenePath(entry.categoryType, p);
+    try {
+        auto scene = PlaySceneBuilder::Build(q.play, path);
+        engine::AssetStore::provide(path, scene);
+        q.visualPlayerPrefab = engine::AssetRef<engine::Template>(scene, path);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::error(questionName(entry, i, q, p) +
+                           ": its scene cannot be made: " + e.what());
+        return false;
+    }
+}
+
+bool generated(const QuestionData& q, const QuestionCategoryData& entry, std::size_t p) {
+    return q.visualPlayerPrefab.path() == QuestionsData::GeneratedScenePath(entry.categoryType, p);
+}
+} // namespace
+
 int QuestionsData::GenerateQuestionScenes() {
     int made = 0;
     for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i) {
-        const auto& entry = categoriesQuestionData[i];
-        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
-            QuestionData& q = categoriesQuestionData[i].questions[p];
-            if (!q.visualPlayerPrefab.path().empty())
-                continue;
-            const std::string path = GeneratedScenePath(entry.categoryType, p);
-            try {
-                auto scene = PlaySceneBuilder::Build(q.play, path);
-                engine::AssetStore::provide(path, scene);
-                q.visualPlayerPrefab = engine::AssetRef<engine::Template>(scene, path);
+        auto& entry = categoriesQuestionData[i];
+        for (std::size_t p = 0; p < entry.questions.size(); ++p)
+            if (entry.questions[p].visualPlayerPrefab.path().empty() &&
+                makeScene(entry, i, entry.questions[p], p))
                 ++made;
-            } catch (const std::exception& e) {
-                engine::Log::error(questionName(entry, i, q, p) +
-                                   ": its scene cannot be made: " + e.what());
-            }
-        }
     }
     return made;
+}
+
+bool QuestionsData::GenerateQuestionScene(QuestionData& question) {
+    for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i) {
+        auto& entry = categoriesQuestionData[i];
+        if (entry.questions.empty() || &question < entry.questions.data() ||
+            &question >= entry.questions.data() + entry.questions.size())
+            continue;
+        const auto p = static_cast<std::size_t>(&question - entry.questions.data());
+        if (question.visualPlayerPrefab)
+            return true;
+        if (!question.visualPlayerPrefab.path().empty())
+            return false; // a template of its own that did not load: left out at load
+        // A scene that cannot be made, or that fails the checks a bank's scenes must pass,
+        // leaves the question out of this draw and every later one, as the load would have.
+        bool fit = makeScene(entry, i, question, p);
+        if (fit) {
+            std::map<const engine::Template*, SceneFacts> scenes;
+            const auto problems = QuestionProblems(entry, i, p, scenes, false);
+            for (const auto& problem : problems)
+                engine::Log::error(problem);
+            fit = problems.empty();
+            if (!fit)
+                ReleaseQuestionScenes({&question});
+        }
+        if (!fit) {
+            question.drawable = false;
+            engine::Log::error(questionName(entry, i, question, p) + ": left out of the draw");
+        }
+        return fit;
+    }
+    throw std::invalid_argument("question " + std::to_string(question.questionIndex) +
+                                " is not one of this bank's");
+}
+
+void QuestionsData::ReleaseQuestionScenes(const std::vector<QuestionData*>& questions) {
+    for (auto& entry : categoriesQuestionData) {
+        if (entry.questions.empty())
+            continue;
+        for (QuestionData* q : questions) {
+            if (!q || q < entry.questions.data() ||
+                q >= entry.questions.data() + entry.questions.size())
+                continue;
+            const auto p = static_cast<std::size_t>(q - entry.questions.data());
+            if (!generated(*q, entry, p))
+                continue;
+            engine::AssetStore::forget<engine::Template>(q->visualPlayerPrefab.path());
+            q->visualPlayerPrefab.reset();
+        }
+    }
 }
 
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath) {
     auto bank = std::make_shared<QuestionsData>();
     engine::readJsonFile(fullPath, *bank);
-    bank->GenerateQuestionScenes();
     for (const auto& problem : bank->CheckLimits())
         engine::Log::error(fullPath + ": " + problem);
     for (const auto& leftOut : bank->LeaveOutUnfitQuestions())

@@ -41,8 +41,10 @@ struct QuestionData {
     /// also picks the answer scene played for the right answer.
     std::int32_t correctAnswerIndex = 0;
     /// The question's animated scene: a template whose root carries a QuestionVisualPlayer.
-    /// Left empty in the bank file, it is generated from `play` when the bank loads (see
-    /// QuestionsData::GenerateQuestionScenes); a path names a hand-made template instead.
+    /// Left empty in the bank file, it is generated from `play` when the question is drawn
+    /// for a quiz (QuestionsData::GenerateQuestionScene), not when the bank loads, so a
+    /// bank's cost at start does not grow with its scenes; a path names a hand-made template
+    /// instead.
     engine::AssetRef<engine::Template> visualPlayerPrefab;
     /// Authored text carried with the question; nothing reads it.
     std::string movementType;
@@ -133,8 +135,18 @@ struct QuestionsData {
     /// (PlaySceneBuilder), named "plays/<category>/<n>" with n its 1-based position in its
     /// entry, and provides it to the asset store under that path. A play that cannot be drawn
     /// is logged as an error naming the question and leaves the question without a scene.
-    /// Returns how many scenes were made.
+    /// Returns how many scenes were made. For tools that look at every scene; the game makes
+    /// each one when it is drawn (GenerateQuestionScene).
     int GenerateQuestionScenes();
+    /// The same for one question of this bank, when it has no scene yet, checked as the load
+    /// checks a template (CheckLimits): true when it has a sound one afterwards. A scene that
+    /// cannot be made or fails the checks is logged, and the question is left out of the draw
+    /// from then on (drawable cleared). A question that is not this bank's throws
+    /// std::invalid_argument.
+    bool GenerateQuestionScene(QuestionData& question);
+    /// Lets go of the generated scenes of these questions (the quiz that drew them is over):
+    /// each is made again when its question is next drawn. Hand-made templates stay.
+    void ReleaseQuestionScenes(const std::vector<QuestionData*>& questions);
     /// The path a generated scene of the question at position (0-based) of entry gets.
     static std::string GeneratedScenePath(QuizCategoryType categoryType, std::size_t position);
 
@@ -157,10 +169,11 @@ private:
                      bool templateOnce);
 };
 
-/// Reads a bank file (a full path) leniently, generates the question scenes
-/// (GenerateQuestionScenes), logs every CheckLimits breach as an error line naming the file,
-/// leaves the unfit questions out of the draw (LeaveOutUnfitQuestions) and logs the bank's or
-/// each category's refusal. Throws engine::DataError when the file is missing or not JSON.
+/// Reads a bank file (a full path) leniently, as data (no question's scene is made: each is
+/// made when a quiz draws it, GenerateQuestionScene), logs every CheckLimits breach as an error
+/// line naming the file, leaves the unfit questions out of the draw (LeaveOutUnfitQuestions)
+/// and logs the bank's or each category's refusal. Throws engine::DataError when the file is
+/// missing or not JSON.
 /// RegisterQuizTypes installs it as the loader of AssetRef<QuestionsData>.
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);
 

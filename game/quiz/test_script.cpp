@@ -1,6 +1,6 @@
 #include "game/quiz/test_script.hpp"
 
-#include "engine/core/input.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/data/field_visitor.hpp"
 
 namespace Games::Pennantia {
@@ -14,7 +14,7 @@ void TestScript::awake() {
 }
 
 void TestScript::update() {
-    if (engine::Input::getKeyDown(engine::Key::Space))
+    if (runtime()->input().getKeyDown(engine::Key::Space))
         PlayTimeLine();
 }
 

@@ -5,11 +5,13 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/quiz/question_visual_manager.hpp"
+#include "game/screens/answer_pause.hpp"
 #include "game/ui/view_controller.hpp"
 
 namespace Games::UI {
@@ -91,6 +93,13 @@ void MainMenuScreen::start() {
         sfxToggleImage->sprite = onImage;
     }
 
+    if (engine::Toggle* pause = pauseToggle.tryGet()) {
+        pauseToggleImage = pause->getComponentInChildren<engine::Image>(true);
+        const bool on = PauseAfterAnswer();
+        pause->setIsOnWithoutNotify(on);
+        pauseToggleImage->sprite = on ? onImage : offImage;
+    }
+
     appVersionText->text = "V" + engine::Application::version();
     settingLayerImage->color = Black(0);
     settingLayerImage->raycastTarget = false;
@@ -129,6 +138,11 @@ void MainMenuScreen::OnSettingsClicked() {
     }
 }
 
+void MainMenuScreen::OnSettingsLayerClicked() {
+    if (isSettingsOpen)
+        OnSettingsClicked();
+}
+
 void MainMenuScreen::OnMusicToggled(bool isOn) {
     AudioManager& audio = AudioManager::Instance.get();
     audio.ToggleMuteBGMusic(isOn);
@@ -149,6 +163,12 @@ void MainMenuScreen::OnSFXToggled(bool isOn) {
     } else {
         sfxToggleImage->sprite = offImage;
     }
+}
+
+void MainMenuScreen::OnPauseToggled(bool isOn) {
+    SetPauseAfterAnswer(isOn);
+    AudioManager::Instance->PlaySFX(AudioType::ButtonClick);
+    pauseToggleImage->sprite = isOn ? onImage : offImage;
 }
 
 void MainMenuScreen::StoreMusicValue(bool isMusicOn) {
@@ -224,6 +244,7 @@ void MainMenuScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "settingsCanvasGroup", settingsCanvasGroup);
     engine::field(v, "musicToggle", musicToggle);
     engine::field(v, "sfxToggle", sfxToggle);
+    engine::field(v, "pauseToggle", pauseToggle);
     engine::field(v, "appVersionText", appVersionText);
     engine::field(v, "settingLayerImage", settingLayerImage);
     engine::field(v, "onImage", onImage);

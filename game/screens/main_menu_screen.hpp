@@ -6,12 +6,17 @@
 //
 // The switches are kept in the settings store under "Music" and "SFX" (1 on, 0 off; only 1
 // counts as on, and a missing key counts as on). The first frame applies them to the mixer
-// through the sound component; the screen never forces the store to disk.
+// through the sound component; the screen never forces the store to disk. A third switch,
+// "Pause after each answer", is off unless stored on (answer_pause.hpp); the quiz screen
+// reads it at each answer.
 //
 // Choosing a category: one click, the screen's pointer-input receiver goes off (no further
 // taps), and after 500 ms of real time the quiz core draws the quiz and the view controller
 // changes to the quiz screen. The receiver comes back on at the next Show; Hide switches every
 // category toggle off silently and closes the settings panel if it is open.
+//
+// The open panel closes by the settings button or by a tap on the dimmed area around it (the
+// layer's button), not by Escape: the panel is part of the screen, not a popup.
 //
 //   state         isSettingsOpen  panel                              dimming layer
 //   panel closed  false           at/sliding to the closed position  fading to alpha 0, no taps
@@ -28,7 +33,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/pointer_input_receiver.hpp"
@@ -51,6 +56,7 @@ private:
     engine::Ref<engine::Image> musicToggleImage;
     /// The same for the effects switch.
     engine::Ref<engine::Image> sfxToggleImage;
+    engine::Ref<engine::Image> pauseToggleImage;
 
 public:
     // -- Authored
@@ -60,6 +66,8 @@ public:
     engine::Ref<engine::CanvasGroup> settingsCanvasGroup;
     engine::Ref<engine::Toggle> musicToggle;
     engine::Ref<engine::Toggle> sfxToggle;
+    /// "Pause after each answer" (optional: a menu without it has no such switch).
+    engine::Ref<engine::Toggle> pauseToggle;
     /// Shows "V" and the application's version.
     engine::Ref<engine::Text> appVersionText;
     /// The dimming layer: black, its alpha faded, catching taps only while the panel is open.
@@ -91,9 +99,14 @@ public:
     void OnLeaderboardClicked();
     /// Opens the settings panel, or closes it when open.
     void OnSettingsClicked();
+    /// A tap on the dimming layer, outside the open panel: closes the panel, as the settings
+    /// button does. The layer takes taps only while the panel is open.
+    void OnSettingsLayerClicked();
     void OnMusicToggled(bool isOn);
     /// Effects switched on click once unmuted; switched off they play nothing.
     void OnSFXToggled(bool isOn);
+    /// Stores "Pause after each answer"; a click either way.
+    void OnPauseToggled(bool isOn);
 
     // -- View operations
     /// The base show, then taps are taken again.

@@ -4,12 +4,14 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/widgets/image.hpp"
 #include "game/persistence/saved_data_handler.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
+#include "game/screens/answer_pause.hpp"
 #include "game/ui/view_controller.hpp"
 #include "game/utilities/helper_execute.hpp"
 #include "game/utilities/utility.hpp"
@@ -31,6 +33,10 @@ void PlaySFX(AudioType type) {
     AudioManager::Instance->PlaySFX(type);
 }
 
+const char* VerdictText(bool right) {
+    return right ? "Correct Answer" : "Wrong Answer";
+}
+
 } // namespace
 
 void QuizScreen::visitFields(engine::FieldVisitor& v) {
@@ -50,6 +56,9 @@ void QuizScreen::visitFields(engine::FieldVisitor& v) {
     engine::field(v, "explanationPanel", explanationPanel);
     engine::field(v, "rightVerdictColor", rightVerdictColor);
     engine::field(v, "wrongVerdictColor", wrongVerdictColor);
+    engine::field(v, "continueLayer", continueLayer);
+    engine::field(v, "continueBadge", continueBadge);
+    engine::field(v, "continueVerdictText", continueVerdictText);
 }
 
 // -- Screen
@@ -200,7 +209,8 @@ void QuizScreen::OnQuestionsCompleted() {
 
 void QuizScreen::OnOptionSelected(OptionButton& selectedOptionButton, std::int32_t optionIndex) {
     ToggleOptionsInteraction(false);
-    if (optionIndex == CurrentQuestion().correctAnswerIndex) {
+    lastAnswerRight = optionIndex == CurrentQuestion().correctAnswerIndex;
+    if (lastAnswerRight) {
         PlaySFX(AudioType::CorrectAnswer);
         Quiz().OnCorrectlyAnswered();
         KeepTimeOfAWin();
@@ -220,7 +230,7 @@ engine::Routine QuizScreen::ShowCorrectAnswerCooldown() {
     co_await engine::WaitForSeconds{kVerdictTime};
     correctAnswerObject->setActive(false);
     ShowExplanation();
-    Quiz().ShowCorrectAnswerVisual([this] { ShowQuestion(); });
+    Quiz().ShowCorrectAnswerVisual([this] { AfterAnswer(); });
 }
 
 engine::Routine QuizScreen::ShowWrongAnswerCooldown(engine::Ref<OptionButton> selectedOptionButton,
@@ -241,12 +251,41 @@ QuizScreen::ShowCorrectAnswerCooldown(engine::Ref<OptionButton> selectedOptionBu
     correctAnswerObject->setActive(false);
     ShowCorrectAnswerSprite();
     ShowExplanation();
-    Quiz().ShowCorrectAnswerVisual([this] { ShowQuestion(); });
+    Quiz().ShowCorrectAnswerVisual([this] { AfterAnswer(); });
+}
+
+void QuizScreen::AfterAnswer() {
+    if (!PauseAfterAnswer() || !continueLayer) {
+        ShowQuestion();
+        return;
+    }
+    // The buttons are locked and the stopwatch paused since the press; nothing releases them
+    // until the next question's introduction has played.
+    holdingAnswer = true;
+    if (engine::Text* verdict = continueVerdictText.tryGet())
+        verdict->text = VerdictText(lastAnswerRight);
+    if (engine::Image* badge = continueBadge.tryGet())
+        badge->color = lastAnswerRight ? rightVerdictColor : wrongVerdictColor;
+    ShowContinueLayer(true);
+}
+
+void QuizScreen::OnContinueClicked() {
+    if (!holdingAnswer)
+        return;
+    holdingAnswer = false;
+    PlaySFX(AudioType::ButtonClick);
+    ShowContinueLayer(false);
+    ShowQuestion();
+}
+
+void QuizScreen::ShowContinueLayer(bool shown) {
+    if (engine::Object* layer = continueLayer.tryGet())
+        layer->setActive(shown);
 }
 
 void QuizScreen::ShowVerdict(bool right) {
     correctAnswerObject->setActive(true);
-    answerText->text = right ? "Correct Answer" : "Wrong Answer";
+    answerText->text = VerdictText(right);
     if (auto* banner = correctAnswerObject->getComponent<engine::Image>())
         banner->color = right ? rightVerdictColor : wrongVerdictColor;
 }
@@ -295,6 +334,8 @@ Games::Pennantia::Data::QuestionData& QuizScreen::CurrentQuestion() const {
 
 void QuizScreen::StopEarlierQuizSteps() {
     stopAllRoutines();
+    holdingAnswer = false;
+    ShowContinueLayer(false);
     if (engine::Object* banner = correctAnswerObject.tryGet())
         banner->setActive(false);
     HideExplanation();

@@ -17,6 +17,12 @@
 //                            then "Correct Answer" for 1 s and the right button is marked
 //   right answer's scene     the explanation shows under the banner; at its end, ShowQuestion
 //
+// With "Pause after each answer" on (answer_pause.hpp), the end of the right answer's scene
+// does not bring the next question: the explanation stays, and the answer's verdict shows
+// again on a badge below the scene with "Tap to continue", until a tap on the continue layer;
+// the buttons stay locked and the stopwatch stands still meanwhile. Off, the timing above is
+// kept to the frame.
+//
 // The screen's routines and delayed steps belong to this component and go on while it is
 // hidden. A quiz that ends meanwhile (a quit) stops them doing more: the quiz progress manager
 // plays no scene for an ended quiz, and a pending between-questions step of an ended quiz only
@@ -26,14 +32,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text.hpp"
+#include "game/quiz/option_button.hpp"
 #include "game/quiz/questions_data.hpp"
-#include "game/screens/option_button.hpp"
 #include "game/ui/screen.hpp"
 #include "game/ui/tweens.hpp"
 
@@ -73,6 +80,12 @@ public:
     /// The banner's fill for each verdict (its Image, when it has one).
     engine::Color rightVerdictColor{0.1804f, 0.6196f, 0.3569f, 1};
     engine::Color wrongVerdictColor{0.7765f, 0.1569f, 0.1569f, 1};
+    /// Over the play and question areas, hidden: while "Pause after each answer" holds an
+    /// answer it is shown, and a tap on it goes on (its button calls OnContinueClicked).
+    engine::Ref<engine::Object> continueLayer;
+    /// The badge on it, in the verdict's colour, and its verdict text.
+    engine::Ref<engine::Image> continueBadge;
+    engine::Ref<engine::Text> continueVerdictText;
 
     // -- Screen
     /// Builds the buttons, starts the stopwatch, presents the first question, then the base.
@@ -107,6 +120,10 @@ public:
     // -- Bound buttons
     void OnReplayClicked();
     void OnQuitClicked();
+    /// A tap while an answer is held: the next question comes (nothing otherwise).
+    void OnContinueClicked();
+    /// An answer's verdict and explanation are held, waiting for a tap.
+    bool IsHoldingAnswer() const { return holdingAnswer; }
 
     // -- Verdict routines
     /// After a right answer: "Correct Answer" for 1 s, then the right answer's scene.
@@ -140,6 +157,13 @@ private:
     /// Shows the verdict banner with its text, in the verdict's colour.
     void ShowVerdict(bool right);
     void HideExplanation();
+    /// The right answer's scene has ended: the next question, or the hold for a tap.
+    void AfterAnswer();
+    void ShowContinueLayer(bool shown);
+
+    /// The answer on screen was right (the verdict a hold shows again).
+    bool lastAnswerRight = false;
+    bool holdingAnswer = false;
 };
 
 } // namespace Games::UI

@@ -48,11 +48,11 @@ void QuizWonResultScreen::Hide() {
 
 void QuizWonResultScreen::SetFinalScore() {
     const float t = QuizTimeHandler::Instance->GetElapsedTime();
-    engine::Log::info("Final Time");
+    engine::Log::debug("Final Time");
     const QuestionVisualManager& quiz = QuestionVisualManager::Instance.get();
     gameWonResultText->text = ScoreText(quiz.correctAnswerCount, quiz.TotalQuestions());
     if (quiz.correctAnswerCount == quiz.TotalQuestions()) {
-        engine::Log::info("Final Time Saved");
+        engine::Log::debug("Final Time Saved");
         // Asked before the time is recorded, so it compares against the old best.
         ShowNewBestTimeText(t);
         const bool best = playerQuizStats->IsNewBestTime(t, quiz.currentCategoryType);

@@ -34,11 +34,17 @@ void RegisterMainMenu() {
         name, "OnSettingsClicked",
         [](MainMenuScreen& s, const Arguments&) { s.OnSettingsClicked(); });
     TypeRegistry::registerOperation<MainMenuScreen>(
+        name, "OnSettingsLayerClicked",
+        [](MainMenuScreen& s, const Arguments&) { s.OnSettingsLayerClicked(); });
+    TypeRegistry::registerOperation<MainMenuScreen>(
         name, "OnMusicToggled",
         [](MainMenuScreen& s, const Arguments& a) { s.OnMusicToggled(a.at(0).asBool()); });
     TypeRegistry::registerOperation<MainMenuScreen>(
         name, "OnSFXToggled",
         [](MainMenuScreen& s, const Arguments& a) { s.OnSFXToggled(a.at(0).asBool()); });
+    TypeRegistry::registerOperation<MainMenuScreen>(
+        name, "OnPauseToggled",
+        [](MainMenuScreen& s, const Arguments& a) { s.OnPauseToggled(a.at(0).asBool()); });
 }
 
 void RegisterLeaderboard() {

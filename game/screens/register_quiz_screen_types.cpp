@@ -1,7 +1,7 @@
 #include "game/screens/register_quiz_screen_types.hpp"
 
 #include "engine/data/type_registry.hpp"
-#include "game/screens/option_button.hpp"
+#include "game/quiz/option_button.hpp"
 #include "game/screens/quiz_lose_result_screen.hpp"
 #include "game/screens/quiz_screen.hpp"
 #include "game/screens/quiz_won_result_screen.hpp"
@@ -22,6 +22,9 @@ void RegisterQuizScreenTypes() {
         [](QuizScreen& s, const Arguments&) { s.OnReplayClicked(); });
     TypeRegistry::registerOperation<QuizScreen>(
         "QuizScreen", "OnQuitClicked", [](QuizScreen& s, const Arguments&) { s.OnQuitClicked(); });
+    TypeRegistry::registerOperation<QuizScreen>(
+        "QuizScreen", "OnContinueClicked",
+        [](QuizScreen& s, const Arguments&) { s.OnContinueClicked(); });
 
     TypeRegistry::registerComponent<OptionButton>("OptionButton");
     TypeRegistry::registerOperation<OptionButton>(

@@ -1,5 +1,6 @@
 #include "game/screens/splash_screen.hpp"
 
+#include "engine/core/routine.hpp"
 #include "game/ui/view_controller.hpp"
 
 namespace Games::UI {

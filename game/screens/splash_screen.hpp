@@ -2,7 +2,7 @@
 // The game scene's first screen (the view controller's initial screen): each show starts one
 // wait of 2 seconds of scaled game time, after which the view controller changes to the main
 // menu.
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "game/ui/screen.hpp"
 
 namespace Games::UI {

@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 

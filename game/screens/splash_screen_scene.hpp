@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "engine/data/scene_manager.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "game/ui/animatable.hpp"

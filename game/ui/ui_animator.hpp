@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "game/ui/animatable.hpp"
 #include "game/ui/animation_event.hpp"
 #include "game/ui/base_ui.hpp"

@@ -16,7 +16,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/enum_info.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 #include "engine/widgets/pointer_events.hpp"
 
 namespace Games::UI {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "game/utilities/helper.hpp"
 
@@ -46,7 +46,7 @@ void ViewController::Init() {
 }
 
 void ViewController::update() {
-    if (!engine::Input::getKeyDown(engine::Key::Escape))
+    if (!runtime()->input().getKeyDown(engine::Key::Escape))
         return;
     for (std::size_t i = 0; i < popups.size(); ++i) {
         Popup& popup = popups[i].popup.get();

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "engine/core/application.hpp"
-#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/render/screen.hpp"
 
@@ -19,7 +19,7 @@ void CaptureScreenShot1::awake() {
 }
 
 void CaptureScreenShot1::update() {
-    if (!engine::Input::getKeyDown(engine::Key::C))
+    if (!runtime()->input().getKeyDown(engine::Key::C))
         return;
     // The counter wraps instead of overflowing (a stored value can be anything).
     i = i == INT32_MAX ? 1 : i + 1;

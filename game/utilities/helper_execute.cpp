@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/routine.hpp"
+
 engine::RoutineHandle HelperExecute::Execute(engine::Component& monoBehaviour,
                                              std::function<void()> action, float time) {
     return monoBehaviour.startRoutine(DelayedAction(std::move(action), time));

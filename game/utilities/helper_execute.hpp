@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/core/component.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 class HelperExecute {
 public:

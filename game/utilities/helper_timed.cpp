@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"

@@ -18,7 +18,7 @@
 #include "engine/core/enum_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 namespace engine {
 class RectTransform;

@@ -32,8 +32,8 @@ AnchorFrame FrameOf(const engine::Object* parent) {
         if (const auto* canvas = p->getComponent<engine::Canvas>();
             canvas && canvas->isRootCanvas()) {
             const engine::CanvasFit fit = canvas->fit();
-            const Vec2 ref = canvas->referenceResolution;
-            return {{0, 0, ref.x, ref.y}, [fit](Vec2 w) { return fit.toCanvas(w); }};
+            const Vec2 size = fit.reference;
+            return {{0, 0, size.x, size.y}, [fit](Vec2 w) { return fit.toCanvas(w); }};
         }
     }
     const auto height = static_cast<float>(engine::Screen::height());

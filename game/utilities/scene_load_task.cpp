@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/routine.hpp"
 #include "engine/core/runtime.hpp"
 
 struct SceneLoadTask::State {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 class SceneLoadTask {
 public:

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/routine.hpp"
+
 engine::Routine
 UtilityAnimation::CheckForAnimationCompletion(std::function<void()> callback,
                                               engine::Ref<engine::Animator> animator,

@@ -6,7 +6,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/ref.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 class UtilityAnimation {
 public:

@@ -1,5 +1,7 @@
 #include "game/utilities/utility_timeline.hpp"
 
+#include "engine/core/routine.hpp"
+
 engine::Routine
 UtilityTimeline::CheckForTimelineCompletion(engine::Ref<engine::PlayableDirector> director,
                                             std::function<void()> Callback) {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/playable_director.hpp"
 #include "engine/core/ref.hpp"
-#include "engine/core/routine.hpp"
+#include "engine/core/routine_handle.hpp"
 
 class UtilityTimeline {
 public:

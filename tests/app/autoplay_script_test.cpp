@@ -23,13 +23,14 @@ TEST(AutoplayScript, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
                                     "music off\n"
                                     "effects on\n"
                                     "wait 1.5\n"
-                                    "expect QuizWonResultScreen\n");
+                                    "expect QuizWonResultScreen\n"
+                                    "pause on\n");
     ASSERT_EQ(script.error, "");
     using K = Step::Kind;
-    const std::vector<K> kinds = {K::Start,  K::Answer,  K::Answer,      K::Answer,
-                                  K::Answer, K::Answer,  K::Answer,      K::Replay,
-                                  K::Quit,   K::Home,    K::Leaderboard, K::Settings,
-                                  K::Music,  K::Effects, K::Wait,        K::Expect};
+    const std::vector<K> kinds = {K::Start,       K::Answer,   K::Answer, K::Answer,  K::Answer,
+                                  K::Answer,      K::Answer,   K::Replay, K::Quit,    K::Home,
+                                  K::Leaderboard, K::Settings, K::Music,  K::Effects, K::Wait,
+                                  K::Expect,      K::Pause};
     ASSERT_EQ(script.steps.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(script.steps[i].kind, kinds[i]) << "step " << i;
@@ -49,6 +50,7 @@ TEST(AutoplayScript, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
     EXPECT_TRUE(s[13].on);
     EXPECT_DOUBLE_EQ(s[14].seconds, 1.5);
     EXPECT_EQ(s[15].name, "QuizWonResultScreen");
+    EXPECT_TRUE(s[16].on);
 }
 
 TEST(AutoplayScript, RefusesALineItDoesNotUnderstandNamingIt) {
@@ -66,6 +68,7 @@ TEST(AutoplayScript, RefusesALineItDoesNotUnderstandNamingIt) {
         {.text = "answers RRX",            .error = "line 1: answers RRX: a pattern holds only R (right) and W (wrong)"},
         {.text = "quit later",             .error = "line 1: quit later: expected 'quit yes|no|escape'"},
         {.text = "music loud",             .error = "line 1: music loud: expected 'music on|off'"},
+        {.text = "pause",                  .error = "line 1: pause: expected 'pause on|off'"},
         {.text = "wait soon",              .error = "line 1: wait soon: expected 'wait SECONDS' (a number of game seconds, 0 or more)"},
         {.text = "wait -2",                .error = "line 1: wait -2: expected 'wait SECONDS' (a number of game seconds, 0 or more)"},
         {.text = "home now",               .error = "line 1: home now: 'home' takes nothing after it"},

@@ -1,5 +1,5 @@
 // The program around the game: a second copy on the same data folder is refused; what taking
-// the folder says reaches the log file.
+// the folder says reaches the log file; with no display it says how to play without one.
 #include "app/program.hpp"
 
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,32 @@ TEST(Program, TheLinesOfTakingTheDataFolderReachTheLogFile) {
     EXPECT_NE(log.find("data folder: removed 1 temporary file(s)"), std::string::npos) << log;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+TEST(Program, WithNoDisplayItSaysHowToPlayHeadlessOrInAVirtualDisplay) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("a desktop's display");
+    // No display of any kind for this run; put back as they were after it.
+    struct Unset {
+        std::string name;
+        std::optional<std::string> was;
+    };
+    std::vector<Unset> unset;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = ::getenv(name);
+        unset.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        ::unsetenv(name);
+    }
+    app::Options options; // a window
+    testing::internal::CaptureStderr();
+    const int code = app::runProgram(options);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const Unset& u : unset)
+        if (u.was)
+            ::setenv(u.name.c_str(), u.was->c_str(), 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (const char* way : {"no display", "--headless", "--autoplay", "--frames", "xvfb-run"})
+        EXPECT_NE(said.find(way), std::string::npos) << way << " in: " << said;
 }
 
 } // namespace

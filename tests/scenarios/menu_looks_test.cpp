@@ -27,7 +27,10 @@ using Games::UI::ViewController;
 
 struct Expect {
     const char* where;
-    float x, yFromTop; // canvas units at the 1080 x 1920 reference, y from the top
+    // Canvas units at the 1080 x 1920 reference, y from the top. On a canvas grown wider
+    // (a tablet) the screens keep their middle column where it was relative to the centre,
+    // and their stretched parts reach the edges, so x is read from the centre.
+    float x, yFromTop;
     engine::Rgba8 colour;
 };
 
@@ -86,7 +89,8 @@ struct Shot {
             {static_cast<float>(size.width), static_cast<float>(size.height)}, {1080, 1920});
         auto& back = *run.host.offscreen();
         for (const Expect& e : points) {
-            const engine::Vec2 p = fit.toWindow({e.x, 1920 - e.yFromTop});
+            const engine::Vec2 p =
+                fit.toWindow({fit.reference.x * 0.5f + (e.x - 540), fit.reference.y - e.yFromTop});
             const engine::Rgba8 got = back.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
             const auto near = [](int a, int b) { return std::abs(a - b) <= 12; };
             EXPECT_TRUE(near(got.r, e.colour.r) && near(got.g, e.colour.g) &&

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/application.hpp"
 #include "engine/render/draw_list.hpp"
@@ -94,6 +95,47 @@ TEST(UiSprites, EveryOneIsThereFollowsTheRulesAndDrawsSomething) {
     }
     EXPECT_EQ(sprites, static_cast<int>(std::size(expected)));
     engine::Application::setDataPath(previous);
+}
+
+// A label beside an icon at a button's left is centred on what the icon leaves: its rect runs
+// from the icon's right edge to the button's right edge.
+TEST(ButtonLabels, BesideAnIconAreCentredOnTheSpaceTheIconLeaves) {
+    int checked = 0;
+    for (const auto& file : fs::directory_iterator(kContent / "templates" / "screens")) {
+        const auto root = nlohmann::json::parse(readText(file.path()));
+        std::vector<const nlohmann::json*> todo;
+        for (const auto& o : root.at("objects"))
+            todo.push_back(&o);
+        while (!todo.empty()) {
+            const nlohmann::json& o = *todo.back();
+            todo.pop_back();
+            const nlohmann::json* icon = nullptr;
+            const nlohmann::json* label = nullptr;
+            static const nlohmann::json none = nlohmann::json::array();
+            for (const auto& child : o.contains("children") ? o.at("children") : none) {
+                todo.push_back(&child);
+                if (child.at("name") == "Icon")
+                    icon = &child.at("components").at(0);
+                if (child.at("name") == "Label")
+                    label = &child.at("components").at(0);
+            }
+            if (!icon || !label || icon->at("anchorMin").at(0) != 0)
+                continue;
+            const std::string where =
+                file.path().filename().string() + ": " + o.at("name").get<std::string>();
+            const float iconRight = icon->at("anchoredPosition").at(0).get<float>() +
+                                    icon->at("sizeDelta").at(0).get<float>();
+            const float x = label->at("anchoredPosition").at(0).get<float>();
+            const float width = label->at("sizeDelta").at(0).get<float>();
+            const float pivot = label->at("pivot").at(0).get<float>();
+            ASSERT_EQ(label->at("anchorMin").at(0), 0) << where << ": the label spans the button";
+            ASSERT_EQ(label->at("anchorMax").at(0), 1) << where << ": the label spans the button";
+            EXPECT_FLOAT_EQ(x - width * pivot, iconRight) << where << ": the label's left edge";
+            EXPECT_FLOAT_EQ(x + width * (1 - pivot), 0) << where << ": the label's right edge";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 4) << "the home buttons and the leaderboard button";
 }
 
 } // namespace

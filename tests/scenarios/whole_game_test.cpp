@@ -15,6 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/sdl/image_file.hpp"
 #include "support/test_runtime.hpp"
+#include "support/web_skips.hpp"
 
 namespace {
 
@@ -115,14 +116,88 @@ TEST_F(WholeGame, TheSwitchesAreRememberedAcrossARestart) {
     const Played first = play("settings\nmusic off\neffects off\nsettings\n");
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_EQ(first.lines.size(), 1u) << first.out;
-    EXPECT_EQ(first.lines[0], "settings music=on effects=on");
+    EXPECT_EQ(first.lines[0], "settings music=on effects=on pause=off");
     const Played second = play("settings\neffects on\n");
     ASSERT_EQ(second.code, 0) << second.out;
     ASSERT_EQ(second.lines.size(), 1u) << second.out;
-    EXPECT_EQ(second.lines[0], "settings music=off effects=off");
+    EXPECT_EQ(second.lines[0], "settings music=off effects=off pause=off");
     const Played third = play("settings\n");
     ASSERT_EQ(third.lines.size(), 1u) << third.out;
-    EXPECT_EQ(third.lines[0], "settings music=off effects=on");
+    EXPECT_EQ(third.lines[0], "settings music=off effects=on pause=off");
+}
+
+TEST_F(WholeGame, AScriptEndingOnTheLastAnswerWaitsForThatQuizAndPrintsItsLine) {
+    struct Case {
+        const char* script;
+        const char* line; // how the printed line starts
+    };
+    const Case cases[] = {
+        {"start FirstBase\nanswers RRRRRRRRRR\n", "quiz category=FirstBase score=10/10 time="},
+        {"start FirstBase\nanswers RRRRRRRRRW\n",
+         "quiz category=FirstBase score=09/10 result=lost"},
+        {"start FirstBase\nanswers RRRRRRRRR\nanswer wrong", // no newline after the last line
+         "quiz category=FirstBase score=09/10 result=lost"},
+    };
+    for (const Case& c : cases) {
+        const Played run = play(c.script);
+        EXPECT_EQ(run.code, 0) << c.script << run.out;
+        ASSERT_EQ(run.lines.size(), 1u) << c.script << run.out;
+        EXPECT_EQ(run.lines[0].rfind(c.line, 0), 0u) << run.lines[0];
+    }
+    // A script that stops in the middle of a quiz does not wait for answers nobody gives.
+    const Played partway = play("start FirstBase\nanswers RRR\n");
+    EXPECT_EQ(partway.code, 0) << partway.out;
+    EXPECT_TRUE(partway.lines.empty()) << partway.out;
+}
+
+TEST_F(WholeGame, StandardOutputHoldsOnlyTheScriptedLinesAndStandardErrorNothing) {
+    PENNANTIA_SKIP_UNDER_WEBASSEMBLY("capture of the standard streams");
+    const std::string path = folder.path() + "/script.txt";
+    std::ofstream(path) << "start FirstBase\nanswers RRRRRRRRRR\nhome\nleaderboard\n";
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data;
+    o.seed = 7;
+    o.autoplay = path;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = app::runProgram(o); // std::cout, and the log echoing as in a real run
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(err, "") << "a run that goes well says nothing on standard error";
+    std::istringstream lines(out);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        said.push_back(line);
+    ASSERT_EQ(said.size(), 2u) << out;
+    EXPECT_TRUE(std::regex_match(said[0], kWonLine)) << said[0];
+    EXPECT_EQ(said[1].rfind("leaderboard First Base=", 0), 0u) << said[1];
+    // What a developer follows the run by is in the log file, at debug level.
+    std::ifstream logFile(data + "/pennantia.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+    EXPECT_NE(log.find("debug: Final Time\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("debug: Final Time Saved\n"), std::string::npos) << log;
+}
+
+TEST_F(WholeGame, WithPauseAfterEachAnswerOnTheHeldAnswersCostNoTimeAndTheSwitchIsKept) {
+    const Played plain = play("start FirstBase\nanswers RRRRRRRRRR\n");
+    ASSERT_EQ(plain.lines.size(), 1u) << plain.out;
+    std::smatch withoutPause;
+    ASSERT_TRUE(std::regex_match(plain.lines[0], withoutPause, kWonLine)) << plain.out;
+
+    const Played paused = play("settings\npause on\nsettings\nstart FirstBase\nanswers "
+                               "RRRRRRRRRR\nhome\nsettings\n");
+    ASSERT_EQ(paused.code, 0) << paused.out;
+    ASSERT_EQ(paused.lines.size(), 3u) << paused.out;
+    EXPECT_EQ(paused.lines[0], "settings music=on effects=on pause=off") << "off by default";
+    std::smatch withPause;
+    ASSERT_TRUE(std::regex_match(paused.lines[1], withPause, kWonLine)) << paused.out;
+    EXPECT_EQ(withPause[1], withoutPause[1]) << "the stopwatch stands still while answers wait";
+    EXPECT_EQ(paused.lines[2], "settings music=on effects=on pause=on");
+    const Played again = play("settings\n");
+    ASSERT_EQ(again.lines.size(), 1u) << again.out;
+    EXPECT_EQ(again.lines[0], "settings music=on effects=on pause=on") << "kept across a restart";
 }
 
 TEST_F(WholeGame, AStepThatCannotHappenFailsNamingIt) {
@@ -162,7 +237,7 @@ TEST_F(WholeGame, ScreenshotsShowEveryScreenAndVerdict) {
                    n.compare(n.size() - std::strlen(wanted), std::string::npos, wanted) == 0;
         });
         ASSERT_NE(it, names.end()) << "no screenshot ending in " << wanted;
-        const auto image = engine::sdl::loadImage(shots + "/" + *it);
+        const auto image = engine::loadImage(shots + "/" + *it);
         ASSERT_TRUE(image) << *it;
         EXPECT_EQ(image->width(), 1080);
         EXPECT_GT(coloursIn(*image), 4) << *it << " looks blank";

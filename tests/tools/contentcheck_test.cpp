@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -44,7 +45,9 @@ protected:
         engine::Application::setDataPath(PENNANTIA_CONTENT_DIR);
         engine::AssetStore::clear();
         QuestionsData bank;
-        engine::readJsonFile(std::string(PENNANTIA_CONTENT_DIR) + "/data/questions.json", bank);
+        const std::filesystem::path file =
+            std::filesystem::path(PENNANTIA_CONTENT_DIR) / "data" / "questions.json";
+        engine::readJsonFile(file.string(), bank);
         breakIt(bank);
         const std::string path = folder.path() + "/bank.json";
         std::ofstream(path) << engine::writeJson(bank);

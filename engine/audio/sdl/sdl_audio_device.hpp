@@ -18,8 +18,12 @@ public:
     /// Opens the default output device and starts it. Returns nullptr, with SDL's reason in
     /// error, when the audio subsystem or no device opens. The engine must outlive the device.
     static std::unique_ptr<SdlAudioDevice> open(AudioEngine& engine, std::string& error);
-    /// Stops and closes the device; the engine's mix is not called after this returns.
+    /// Stops and closes the device (unless left for the exit); the engine's mix is not called
+    /// after this returns.
     ~SdlAudioDevice();
+    /// Stops calling the engine at once (SDL plays silence) and leaves the device open for
+    /// the process's end to take down, instead of waiting for SDL to drain it.
+    void leaveForExit();
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
@@ -34,6 +38,7 @@ private:
     std::uint32_t id_;
     std::string driver_;
     int bufferFrames_;
+    bool leftForExit_ = false;
 };
 
 } // namespace engine

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 bool endsWith(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size())
@@ -73,4 +73,4 @@ std::optional<Texture> loadImage(const std::string& path) {
     return texture;
 }
 
-} // namespace engine::sdl
+} // namespace engine

@@ -9,7 +9,7 @@
 
 struct SDL_Surface;
 
-namespace engine::sdl {
+namespace engine {
 
 /// Whether the name asks for JPEG (.jpg or .jpeg, any case).
 bool wantsJpeg(const std::string& path);
@@ -21,4 +21,4 @@ bool saveImage(SDL_Surface* surface, const std::string& path);
 /// (the reason is logged as a warning). For tools and tests that look at screenshots.
 std::optional<Texture> loadImage(const std::string& path);
 
-} // namespace engine::sdl
+} // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/render/sdl/ttf_fonts.hpp"
 #include "engine/render/text_layout.hpp"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
@@ -72,10 +72,141 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, TtfFonts& fonts, TextLayouter& la
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+namespace {
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.left() >= outer.left() && inner.right() <= outer.right() &&
+           inner.top() >= outer.top() && inner.bottom() <= outer.bottom();
+}
+
+Rect grown(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+// The box turned about pivot, as the rectangle around it.
+Rect turnedBounds(const Rect& box, float rotation, Vec2 pivot) {
+    if (rotation == 0)
+        return box;
+    const float rad = rotation * kDeg2Rad;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const Vec2 corners[4] = {{box.left(), box.top()},
+                             {box.right(), box.top()},
+                             {box.right(), box.bottom()},
+                             {box.left(), box.bottom()}};
+    float l = 1e30f, t = 1e30f, r = -1e30f, b = -1e30f;
+    for (const Vec2& c : corners) {
+        const Vec2 p = rotateAbout(c, pivot, cs, sn);
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    return Rect::fromEdges(l, t, r, b);
+}
+
+constexpr float kOpaque = 254.5f / 255.0f; // drawn at full alpha
+} // namespace
+
+std::optional<Rect> SdlPainter::reach(const DrawCommand& command) {
+    if (const auto* r = std::get_if<RectCommand>(&command))
+        return turnedBounds(r->rect, r->rotation, pivotOf(r->pivot, r->rect));
+    if (const auto* s = std::get_if<SpriteCommand>(&command))
+        return turnedBounds(s->rect, s->rotation, pivotOf(s->pivot, s->rect));
+    if (const auto* t = std::get_if<TextCommand>(&command)) {
+        // Lines may run past the box: the laid-out lines themselves.
+        const TextLayout& layout = layouter_.layout(t->text, t->style, t->box.size());
+        float l = t->box.left(), top = t->box.top(), r = t->box.left(), b = t->box.top();
+        for (const TextLine& line : layout.lines) {
+            l = std::min(l, t->box.x + line.x);
+            top = std::min(top, t->box.y + line.y);
+            r = std::max(r, t->box.x + line.x + line.width);
+            b = std::max(b, t->box.y + line.y + line.height);
+        }
+        return turnedBounds(Rect::fromEdges(l, top, r, b), t->rotation, pivotOf(t->pivot, t->box));
+    }
+    return std::nullopt;
+}
+
+std::optional<Rect> SdlPainter::cover(const DrawCommand& command) {
+    if (const auto* r = std::get_if<RectCommand>(&command)) {
+        if (r->rotation == 0 && r->cornerRadius <= 0 && r->color.a >= kOpaque &&
+            drawable(*r, r->rect))
+            return r->rect;
+        return std::nullopt;
+    }
+    if (const auto* s = std::get_if<SpriteCommand>(&command)) {
+        if (s->rotation != 0 || s->tint.a < kOpaque || !s->border.isZero() ||
+            s->uv != Rect{0, 0, 1, 1} || s->rect.empty() || !drawable(*s, s->rect))
+            return std::nullopt;
+        const SpriteCache::Texture* t = spriteFor(*s, false);
+        if (t && t->opaque)
+            return s->rect;
+    }
+    return std::nullopt;
+}
+
+void SdlPainter::findHidden(const DrawList& list) {
+    const auto& commands = list.commands();
+    hidden_.assign(commands.size(), false);
+    clipOf_.resize(commands.size());
+    // The clip each command is drawn under.
+    clips_.clear();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (const auto* push = std::get_if<PushClipCommand>(&commands[i]))
+            clips_.push_back(push->rect);
+        else if (std::holds_alternative<PopClipCommand>(commands[i]) && !clips_.empty())
+            clips_.pop_back();
+        clipOf_[i] = clips_.empty() ? std::nullopt : std::optional<Rect>(clips_.back());
+    }
+    clips_.clear();
+    // Back to front: what the opaque commands seen so far cover whole is not drawn. Edges are
+    // taken a pixel in (a cover) and a pixel out (what it hides), as SDL rounds them.
+    constexpr std::size_t kMostCovers = 16;
+    covers_.clear();
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        std::optional<Rect> touched = reach(commands[i]);
+        if (!touched)
+            continue;
+        Rect area = grown(*touched, 1);
+        if (clipOf_[i])
+            area = intersect(area, *clipOf_[i]);
+        if (area.width <= 0 || area.height <= 0)
+            continue; // nothing of it shows; the drawing itself skips it
+        const bool covered = std::any_of(covers_.begin(), covers_.end(),
+                                         [&](const Rect& c) { return contains(c, area); });
+        if (covered) {
+            hidden_[i] = true;
+            ++hiddenCommands_;
+            continue;
+        }
+        if (std::optional<Rect> c = cover(commands[i])) {
+            Rect covered = grown(*c, -1);
+            if (clipOf_[i])
+                covered = intersect(covered, *clipOf_[i]);
+            if (covered.width <= 0 || covered.height <= 0)
+                continue;
+            if (covers_.size() < kMostCovers) {
+                covers_.push_back(covered);
+            } else {
+                // The smallest gives way to a larger one.
+                auto smallest = std::min_element(covers_.begin(), covers_.end(),
+                                                 [](const Rect& a, const Rect& b) {
+                                                     return a.width * a.height < b.width * b.height;
+                                                 });
+                if (smallest->width * smallest->height < covered.width * covered.height)
+                    *smallest = covered;
+            }
+        }
+    }
+}
+
 void SdlPainter::draw(const DrawList& list) {
+    findHidden(list);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    std::size_t index = 0;
     for (const DrawCommand& command : list.commands()) {
+        if (hidden_[index++])
+            continue;
         std::visit(
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
@@ -248,7 +379,15 @@ void SdlPainter::drawSprite(const SpriteCommand& c) {
         SDL_Rect source = toPixels(part);
         if (source.w <= 0 || source.h <= 0)
             return;
-        copy(renderer_, t->texture, source, toSdl(c.rect), c.rotation, pivot, c.flipX, c.flipY);
+        SDL_FRect dest = toSdl(c.rect);
+        if (c.rotation == 0 && std::fabs(dest.w - static_cast<float>(source.w)) <= 1 &&
+            std::fabs(dest.h - static_cast<float>(source.h)) <= 1) {
+            // A picture made at its drawn size goes on whole pixels at that size: a plain copy,
+            // not a filtered scale of it by a fraction of a pixel.
+            dest = {std::round(dest.x), std::round(dest.y), static_cast<float>(source.w),
+                    static_cast<float>(source.h)};
+        }
+        copy(renderer_, t->texture, source, dest, c.rotation, pivot, c.flipX, c.flipY);
         return;
     }
 
@@ -337,4 +476,4 @@ void SdlPainter::drawText(const TextCommand& c) {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

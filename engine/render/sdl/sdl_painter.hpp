@@ -7,8 +7,13 @@
 //   text    laid out by the TextLayouter, each line a cached texture in its colour
 //           (text_textures.hpp); without a font each line is a magenta box.
 //   clips   SDL_RenderSetClipRect; commands inside an empty clip are skipped.
+// A command wholly hidden under later opaque ones (unturned, untinted rectangles and pictures
+// without a see-through pixel, as clipped) is not drawn at all: a screen under another
+// costs nothing.
 // Commands whose numbers are not finite (or absurdly large) are skipped rather than handed
 // to SDL, which turns them into integers.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/render/draw_list.hpp"
@@ -18,11 +23,8 @@
 struct SDL_Renderer;
 
 namespace engine {
+
 class TextLayouter;
-}
-
-namespace engine::sdl {
-
 class TtfFonts;
 
 class SdlPainter {
@@ -38,6 +40,8 @@ public:
 
     SpriteCache& sprites() { return sprites_; }
     TextTextures& texts() { return texts_; }
+    /// Commands left out since the painter was made because later opaque ones hid them.
+    std::uint64_t hiddenCommands() const { return hiddenCommands_; }
 
     static constexpr Color kPlaceholder{1, 0, 1, 1};
 
@@ -50,13 +54,25 @@ private:
     void pushClip(const Rect& rect);
     void popClip();
     void fillPolygon(const Rect& rect, float radius, float rotation, Vec2 pivot, Color color);
+    /// Marks in hidden_ the commands that later opaque ones cover whole.
+    void findHidden(const DrawList& list);
+    /// The window pixels a drawing command can touch, unclipped; none for clips.
+    std::optional<Rect> reach(const DrawCommand& command);
+    /// The area a drawing command paints over for sure, unclipped; none when it lets
+    /// anything show through.
+    std::optional<Rect> cover(const DrawCommand& command);
 
     SDL_Renderer* renderer_;
     TextLayouter& layouter_;
     SpriteCache sprites_;
     TextTextures texts_;
     std::vector<Rect> clips_;
+    // findHidden's lists, kept from frame to frame.
+    std::vector<bool> hidden_;
+    std::vector<std::optional<Rect>> clipOf_;
+    std::vector<Rect> covers_;
+    std::uint64_t hiddenCommands_ = 0;
     bool software_ = false;
 };
 
-} // namespace engine::sdl
+} // namespace engine

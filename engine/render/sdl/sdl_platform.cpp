@@ -7,6 +7,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/render/render_backend.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {
@@ -94,15 +95,22 @@ Vec2 SdlPlatform::touchPixels(float x, float y) const {
 
 void SdlPlatform::releaseAll() {
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-        Input::keyUp(static_cast<Key>(k));
+        runtime_->input().keyUp(static_cast<Key>(k));
     if (mouseDown_) {
         mouseDown_ = false;
-        Input::pointer({PointerEvent::Type::Up, mousePosition_, 0});
+        runtime_->input().pointer({PointerEvent::Type::Up, mousePosition_, 0});
     }
     for (const auto& [id, position] : fingerPositions_)
-        Input::pointer({PointerEvent::Type::Up, position, id});
+        runtime_->input().pointer({PointerEvent::Type::Up, position, id});
     fingers_.clear();
     fingerPositions_.clear();
+}
+
+// The window's pixels are not what was last drawn (uncovered, resized, renewed): the next
+// frame draws in full even when nothing in it changed.
+void SdlPlatform::redrawWhole() {
+    if (RenderSystem* render = RenderSystem::find())
+        render->invalidate();
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {
@@ -116,6 +124,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         runtime_->postPause(false);
+        redrawWhole(); // a phone may have dropped the window's pixels meanwhile
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -129,31 +138,42 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (backend_)
                 backend_->resize(event.window.data1, event.window.data2);
+            redrawWhole();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            redrawWhole();
             break;
         default:
             break;
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        redrawWhole();
+        break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0)
             if (auto key = mapKey(event.key.keysym))
-                Input::keyDown(*key);
+                runtime_->input().keyDown(*key);
         break;
     case SDL_KEYUP:
         if (auto key = mapKey(event.key.keysym))
-            Input::keyUp(*key);
+            runtime_->input().keyUp(*key);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mouseDown_ = true;
             mousePosition_ = mousePixels(event.button.windowID, event.button.x, event.button.y);
-            Input::pointer({PointerEvent::Type::Down, mousePosition_, 0});
+            runtime_->input().pointer({PointerEvent::Type::Down, mousePosition_, 0});
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
             mousePosition_ = mousePixels(event.motion.windowID, event.motion.x, event.motion.y);
-            Input::pointer({PointerEvent::Type::Move, mousePosition_, 0});
+            runtime_->input().pointer({PointerEvent::Type::Move, mousePosition_, 0});
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -161,9 +181,31 @@ void SdlPlatform::handle(const SDL_Event& event) {
             mouseDown_) {
             mouseDown_ = false;
             mousePosition_ = mousePixels(event.button.windowID, event.button.x, event.button.y);
-            Input::pointer({PointerEvent::Type::Up, mousePosition_, 0});
+            runtime_->input().pointer({PointerEvent::Type::Up, mousePosition_, 0});
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // Over the pointer wherever it is, pressed or not; a trackpad's fractions when SDL has
+        // them. "Natural" scrolling comes flipped: undone, so y above 0 always shows what is
+        // above.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        const Vec2 at = mousePixels(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY);
+#else
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const Vec2 at = mousePixels(event.wheel.windowID, x, y);
+#endif
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        Vec2 turn{event.wheel.preciseX, event.wheel.preciseY};
+#else
+        Vec2 turn{static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)};
+#endif
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            turn = {-turn.x, -turn.y};
+        if (event.wheel.which != SDL_TOUCH_MOUSEID && (turn.x != 0 || turn.y != 0))
+            runtime_->input().pointer({PointerEvent::Type::Wheel, at, 0, turn});
+        break;
+    }
     case SDL_FINGERDOWN: {
         // The lowest id no finger holds.
         int id = 1;
@@ -172,7 +214,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         fingers_[event.tfinger.fingerId] = id;
         const Vec2 p = touchPixels(event.tfinger.x, event.tfinger.y);
         fingerPositions_[id] = p;
-        Input::pointer({PointerEvent::Type::Down, p, id});
+        runtime_->input().pointer({PointerEvent::Type::Down, p, id});
         break;
     }
     case SDL_FINGERMOTION: {
@@ -181,7 +223,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
             break;
         const Vec2 p = touchPixels(event.tfinger.x, event.tfinger.y);
         fingerPositions_[it->second] = p;
-        Input::pointer({PointerEvent::Type::Move, p, it->second});
+        runtime_->input().pointer({PointerEvent::Type::Move, p, it->second});
         break;
     }
     case SDL_FINGERUP: {
@@ -189,7 +231,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         if (it == fingers_.end())
             break;
         const Vec2 p = touchPixels(event.tfinger.x, event.tfinger.y);
-        Input::pointer({PointerEvent::Type::Up, p, it->second});
+        runtime_->input().pointer({PointerEvent::Type::Up, p, it->second});
         fingerPositions_.erase(it->second);
         fingers_.erase(it);
         break;

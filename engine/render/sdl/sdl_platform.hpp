@@ -3,7 +3,9 @@
 // queue and turns what it finds into engine input and application events:
 //   keys      Escape (and Android's Back, SDL_SCANCODE_AC_BACK / SDLK_AC_BACK), C, Space,
 //             Return (and keypad Enter), the arrows -> Input key down / up (repeats ignored)
-//   mouse     the left button acts as a finger, pointer id 0: down, moves while held, up
+//   mouse     the left button acts as a finger, pointer id 0: down, moves while held, up;
+//             the wheel (and a trackpad's two-finger scroll) -> a Wheel pointer event where
+//             the pointer is, in notches, natural scrolling undone
 //   touch     each finger gets a pointer id from 1 up while it touches; positions are the
 //             normalised finger positions times the back-end's pixel size
 //   window    focus lost / gained -> Runtime::postFocus (losing focus also lets go of held
@@ -47,6 +49,7 @@ private:
     Vec2 mousePixels(std::uint32_t windowId, int x, int y) const;
     Vec2 touchPixels(float x, float y) const;
     void releaseAll();
+    static void redrawWhole();
 
     Runtime* runtime_;
     RenderBackend* backend_;

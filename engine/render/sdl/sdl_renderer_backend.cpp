@@ -16,7 +16,7 @@ SdlRendererBackend::~SdlRendererBackend() {
 void SdlRendererBackend::attach(SDL_Renderer* renderer) {
     detach();
     renderer_ = renderer;
-    painter_ = std::make_unique<sdl::SdlPainter>(renderer_, fonts_, layouter_);
+    painter_ = std::make_unique<SdlPainter>(renderer_, fonts_, layouter_);
 }
 
 void SdlRendererBackend::detach() {
@@ -65,7 +65,7 @@ bool SdlRendererBackend::saveScreenshot(const std::string& path) {
                              surface->pitch) != 0)
         Log::warning("screenshot: cannot read the screen for " + path + ": " + SDL_GetError());
     else
-        ok = sdl::saveImage(surface, path);
+        ok = saveImage(surface, path);
     SDL_FreeSurface(surface);
     return ok;
 }

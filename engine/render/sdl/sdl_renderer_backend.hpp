@@ -2,6 +2,7 @@
 // What the SDL back-ends share: an SDL_Renderer (on a window or on a surface) drawn by an
 // SdlPainter, with SDL_ttf fonts and a text layouter made from them. The derived back-ends
 // make the renderer and say how a frame is shown.
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/render_backend.hpp"
@@ -26,9 +27,11 @@ public:
     std::optional<Vec2> spriteSize(const std::string& path) override;
 
     SDL_Renderer* renderer() const { return renderer_; }
-    sdl::SpriteCache& sprites() { return painter_->sprites(); }
-    sdl::TextTextures& texts() { return painter_->texts(); }
-    sdl::TtfFonts& fonts() { return fonts_; }
+    SpriteCache& sprites() { return painter_->sprites(); }
+    TextTextures& texts() { return painter_->texts(); }
+    /// Commands left out because later opaque ones hid them (SdlPainter::hiddenCommands).
+    std::uint64_t hiddenCommands() const { return painter_->hiddenCommands(); }
+    TtfFonts& fonts() { return fonts_; }
 
 protected:
     SdlRendererBackend();
@@ -40,10 +43,10 @@ protected:
     void finishFrame();
 
 private:
-    sdl::TtfFonts fonts_;
+    TtfFonts fonts_;
     TextLayouter layouter_{fonts_};
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<sdl::SdlPainter> painter_;
+    std::unique_ptr<SdlPainter> painter_;
 };
 
 } // namespace engine

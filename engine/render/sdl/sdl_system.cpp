@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <cstdlib>
 
-namespace engine::platform {
+namespace engine {
 
 std::string programFolder() {
     char* base = SDL_GetBasePath();
@@ -50,8 +50,14 @@ void sleepSeconds(double seconds) {
         SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
-void shutdown() {
+void shutdownPlatform() {
+    // An audio device left open for the exit (AudioOutput::leaveForExit) is the process's end
+    // to close: SDL_Quit would wait for its thread to drain it.
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        return;
+    }
     SDL_Quit();
 }
 
-} // namespace engine::platform
+} // namespace engine

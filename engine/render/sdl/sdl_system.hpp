@@ -5,7 +5,7 @@
 // SDL; this is the seam a port replaces.
 #include <string>
 
-namespace engine::platform {
+namespace engine {
 
 /// The folder holding the running program (with a trailing '/'), or empty when unknown.
 std::string programFolder();
@@ -13,7 +13,7 @@ std::string programFolder();
 /// trailing '/'; empty when the platform has none.
 std::string preferenceFolder(const std::string& organisation, const std::string& application);
 /// Whether a window can be opened: a display is configured and SDL's video starts. When it
-/// does, it stays started for the window to come (shutdown() ends it).
+/// does, it stays started for the window to come (shutdownPlatform() ends it).
 bool displayAvailable();
 
 /// Seconds on a monotonic clock with an arbitrary origin.
@@ -21,7 +21,8 @@ double monotonicSeconds();
 /// Sleeps the current thread for about that many seconds (nothing when 0 or less).
 void sleepSeconds(double seconds);
 
-/// Shuts every SDL subsystem down; call once at exit, after every back-end is gone.
-void shutdown();
+/// Shuts every SDL subsystem down; call once at exit, after every back-end is gone. SDL's
+/// audio stays for the process's end when a device was left open for the exit.
+void shutdownPlatform();
 
-} // namespace engine::platform
+} // namespace engine

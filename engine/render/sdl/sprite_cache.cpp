@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/application.hpp"
 #include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 bool hasSvgExtension(const std::string& path) {
     if (path.size() < 4)
@@ -19,6 +23,76 @@ bool hasSvgExtension(const std::string& path) {
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".svg";
+}
+
+// A plain number of pixels given to an attribute of the svg element ("512" or "512px"), as
+// SDL_image's parser reads it; none for any other unit, a percentage, or no such attribute.
+std::optional<float> pixelAttribute(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
+        const bool wholeName = at > 0 &&
+                               std::isspace(static_cast<unsigned char>(tag[at - 1])) != 0 &&
+                               at + name.size() + 1 < tag.size() && tag[at + name.size()] == '=';
+        if (!wholeName)
+            continue;
+        const char quote = tag[at + name.size() + 1];
+        if (quote != '"' && quote != '\'')
+            return std::nullopt;
+        const std::size_t begin = at + name.size() + 2;
+        const std::size_t end = tag.find(quote, begin);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string value(tag.substr(begin, end - begin));
+        char* rest = nullptr;
+        const float v = std::strtof(value.c_str(), &rest);
+        const std::string_view unit(rest);
+        if (rest == value.c_str() || !(v > 0) || (!unit.empty() && unit != "px"))
+            return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
+// The size an SVG declares on its svg element, in whole pixels as SDL_image gives it, so that
+// learning it does not cost a rasterisation at that size; none when it does not say plainly.
+std::optional<Vec2> declaredSvgSize(const std::string& bytes) {
+    const std::size_t open = bytes.find("<svg");
+    if (open == std::string::npos)
+        return std::nullopt;
+    const std::size_t close = bytes.find('>', open);
+    if (close == std::string::npos)
+        return std::nullopt;
+    const std::string_view tag(bytes.data() + open, close - open);
+    const auto w = pixelAttribute(tag, "width");
+    const auto h = pixelAttribute(tag, "height");
+    if (!w || !h || *w < 1 || *h < 1)
+        return std::nullopt;
+    return Vec2{std::floor(*w), std::floor(*h)};
+}
+
+// Whether every pixel of the picture is fully opaque (what it is drawn over cannot show).
+bool fullyOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(f->format))
+        return true;
+    if (f->BytesPerPixel != 4)
+        return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return opaque;
 }
 
 SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -30,8 +104,16 @@ SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
+void appendSize(std::string& key, int w, int h) {
+    char digits[32];
+    const int n = std::snprintf(digits, sizeof digits, "%dx%d", w, h);
+    key.append(digits, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
 std::string sizeKey(const std::string& path, int w, int h) {
-    return path + '\n' + std::to_string(w) + 'x' + std::to_string(h);
+    std::string key = path + '\n';
+    appendSize(key, w, h);
+    return key;
 }
 } // namespace
 
@@ -78,6 +160,14 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
     }
     s.svg = hasSvgExtension(path);
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    if (rw && s.svg && IMG_isSVG(rw)) {
+        if (const std::optional<Vec2> declared = declaredSvgSize(s.bytes)) {
+            // SVGs are rasterised at the size they are drawn: only the size was wanted.
+            SDL_RWclose(rw);
+            s.natural = *declared;
+            return true;
+        }
+    }
     SDL_Surface* surface = nullptr;
     // SDL_image 2.6 leaks the parse of an SVG it then finds has no size; text that is no SVG
     // at all is turned away before it gets that far.
@@ -103,6 +193,7 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
         return true;
     }
     SDL_Texture* texture = toTexture(renderer_, surface);
+    const bool opaque = texture && fullyOpaque(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::warning("sprite: cannot make a texture of " + file + ": " + SDL_GetError() +
@@ -110,14 +201,15 @@ bool SpriteCache::loadSource(const std::string& path, Source& s) {
         return false;
     }
     // PNGs and friends keep their decoded picture, not their bytes.
-    store(sizeKey(path, 0, 0), texture);
+    store(sizeKey(path, 0, 0), texture, opaque);
     s.bytes.clear();
     return true;
 }
 
-SpriteCache::Entry* SpriteCache::store(const std::string& key, SDL_Texture* texture) {
+SpriteCache::Entry* SpriteCache::store(const std::string& key, SDL_Texture* texture, bool opaque) {
     Entry entry;
     entry.texture.texture = texture;
+    entry.texture.opaque = opaque;
     SDL_QueryTexture(texture, nullptr, nullptr, &entry.texture.width, &entry.texture.height);
     entry.lastUsed = frame_;
     auto [it, inserted] = textures_.insert_or_assign(key, entry);
@@ -139,15 +231,22 @@ const SpriteCache::Texture* SpriteCache::get(const std::string& path, float pixe
 
 const SpriteCache::Texture* SpriteCache::keep(const std::string& path, float pixelWidth,
                                               float pixelHeight) {
-    Entry* e = entry(path, pixelWidth, pixelHeight);
+    Entry* e = entry(path, pixelWidth, pixelHeight, true); // made for the size it will be drawn at
     if (!e)
         return nullptr;
     e->kept = true;
     return &e->texture;
 }
 
-SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth,
-                                       float pixelHeight) {
+bool SpriteCache::hasTexture(const std::string& path, int w, int h) {
+    key_.assign(path);
+    key_ += '\n';
+    appendSize(key_, w, h);
+    return textures_.count(key_) != 0;
+}
+
+SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth, float pixelHeight,
+                                       bool exact) {
     Source& s = source(path);
     if (s.failed)
         return nullptr;
@@ -159,12 +258,31 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
         const float scale = std::max(pixelWidth / s.natural.x, pixelHeight / s.natural.y);
         if (!(scale > 0))
             return nullptr;
-        w = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.x * scale - 0.01f))), 1,
-                       kMaxRasterSize);
-        h = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.y * scale - 0.01f))), 1,
-                       kMaxRasterSize);
+        // At its drawn size once that size holds from one frame to the next (a picture at
+        // rest is copied, not scaled); while it changes, at a size step above it.
+        const int exactW =
+            std::clamp(static_cast<int>(std::lround(s.natural.x * scale)), 1, kMaxRasterSize);
+        const int exactH =
+            std::clamp(static_cast<int>(std::lround(s.natural.y * scale)), 1, kMaxRasterSize);
+        const bool steady = exact || (s.askedWidth == exactW && s.askedHeight == exactH &&
+                                      frame_ - s.askedFrame == 1);
+        s.askedWidth = exactW;
+        s.askedHeight = exactH;
+        s.askedFrame = frame_;
+        w = exactW;
+        h = exactH;
+        if (!steady && !hasTexture(path, w, h)) {
+            w = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.x * scale - 0.01f))), 1,
+                           kMaxRasterSize);
+            h = std::clamp(quantise(static_cast<int>(std::ceil(s.natural.y * scale - 0.01f))), 1,
+                           kMaxRasterSize);
+        }
     }
-    const std::string key = sizeKey(path, w, h);
+    // Built in a string kept from call to call: a picture drawn before costs no allocation.
+    std::string& key = key_;
+    key.assign(path);
+    key += '\n';
+    appendSize(key, w, h);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -184,6 +302,7 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
     if (rw)
         SDL_RWclose(rw);
     SDL_Texture* texture = surface ? toTexture(renderer_, surface) : nullptr;
+    const bool opaque = texture && fullyOpaque(surface);
     if (surface)
         SDL_FreeSurface(surface);
     if (!texture) {
@@ -193,7 +312,7 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
         return nullptr;
     }
     ++rasterisations_;
-    return store(key, texture);
+    return store(key, texture, opaque);
 }
 
 void SpriteCache::endFrame() {
@@ -209,4 +328,4 @@ void SpriteCache::endFrame() {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Sprite textures for one SDL renderer. An SVG is rasterised by SDL_image at the size it is
-// drawn, rounded up to a size step (at most 1/8 of the size, so a sprite that grows a little
-// each frame of a tween is rasterised a few times, not every frame); each (path, raster size)
+// drawn: exactly once that size is asked for in two frames running (so a picture at rest is
+// copied pixel for pixel, never scaled), and while its size changes, rounded up to a size step
+// (at most 1/8 of the size, so a sprite that grows a little each frame of a tween is
+// rasterised a few times, not every frame); each (path, raster size)
 // is kept while it is drawn and dropped after kKeepFrames frames unused, unless it was asked
 // for through keep(), which holds it for the cache's life. A PNG (or any other
 // format SDL_image reads) is loaded once at its own size and scaled when drawn.
@@ -18,13 +20,15 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace engine::sdl {
+namespace engine {
 
 class SpriteCache {
 public:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        /// Every pixel fully opaque: drawn whole and untinted, it hides what is under it.
+        bool opaque = false;
     };
 
     explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -62,6 +66,10 @@ private:
         bool svg = false;
         std::string bytes;
         Vec2 natural;
+        // The drawn size last asked for, and in which frame: a size asked for in two frames
+        // running (however often within each) is rasterised exactly.
+        int askedWidth = 0, askedHeight = 0;
+        std::uint64_t askedFrame = 0;
     };
     struct Entry {
         Texture texture;
@@ -69,16 +77,18 @@ private:
         bool kept = false;
     };
 
-    Entry* entry(const std::string& path, float pixelWidth, float pixelHeight);
+    Entry* entry(const std::string& path, float pixelWidth, float pixelHeight, bool exact = false);
+    bool hasTexture(const std::string& path, int w, int h);
     Source& source(const std::string& path);
     bool loadSource(const std::string& path, Source& source);
-    Entry* store(const std::string& key, SDL_Texture* texture);
+    Entry* store(const std::string& key, SDL_Texture* texture, bool opaque);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;
+    std::string key_; // the lookup key, kept to spare an allocation a draw
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
 };
 
-} // namespace engine::sdl
+} // namespace engine

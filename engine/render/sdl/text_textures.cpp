@@ -5,7 +5,7 @@
 
 #include "engine/render/sdl/ttf_fonts.hpp"
 
-namespace engine::sdl {
+namespace engine {
 
 TextTextures::~TextTextures() {
     for (auto& [key, entry] : textures_)
@@ -17,8 +17,10 @@ const TextTextures::Texture* TextTextures::get(std::string_view line, int fontSi
                                                std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (line.empty())
         return nullptr;
-    std::string key;
-    key.reserve(line.size() + 8);
+    // The key is built in a string kept from call to call: a line drawn before costs no
+    // allocation to find.
+    std::string& key = key_;
+    key.clear();
     key += style == FontStyle::Bold ? 'b' : 'r';
     key += std::to_string(fontSize);
     key += static_cast<char>(r);
@@ -47,7 +49,7 @@ const TextTextures::Texture* TextTextures::get(std::string_view line, int fontSi
         }
     }
     // A line that could not be rendered is remembered too, so it is not tried every frame.
-    auto [it, inserted] = textures_.emplace(std::move(key), entry);
+    auto [it, inserted] = textures_.emplace(key, entry);
     return it->second.texture.texture ? &it->second.texture : nullptr;
 }
 
@@ -64,4 +66,4 @@ void TextTextures::endFrame() {
     }
 }
 
-} // namespace engine::sdl
+} // namespace engine

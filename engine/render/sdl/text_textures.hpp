@@ -13,7 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace engine::sdl {
+namespace engine {
 
 class TtfFonts;
 
@@ -49,8 +49,9 @@ private:
     SDL_Renderer* renderer_;
     TtfFonts& fonts_;
     std::unordered_map<std::string, Entry> textures_;
+    std::string key_; // the lookup key, kept to spare an allocation a line
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
 };
 
-} // namespace engine::sdl
+} // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu/";
 
@@ -133,4 +133,4 @@ float TtfFonts::lineWidth(std::string_view text, int fontSize, FontStyle style) 
     return static_cast<float>(w);
 }
 
-} // namespace engine::sdl
+} // namespace engine

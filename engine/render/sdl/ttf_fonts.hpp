@@ -17,7 +17,7 @@
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace engine::sdl {
+namespace engine {
 
 class TtfFonts : public FontMetrics {
 public:
@@ -49,4 +49,4 @@ private:
     bool initialised_ = false;
 };
 
-} // namespace engine::sdl
+} // namespace engine

@@ -95,6 +95,16 @@ struct Player : Component {
     }
 };
 
+TEST_F(AnimatorTest, AdvancesInTheFramesOfItsOwnScenesRuntimeWhicheverIsCurrent) {
+    Runtime other; // the current runtime from here on
+    Animator& a = make({layerOf("Base", {{"Idle", 1.0f, false}})});
+    other.steps(5);
+    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).normalizedTime, 0)
+        << "another runtime's frames do not move it";
+    t.step(5);
+    EXPECT_NEAR(a.getCurrentAnimatorStateInfo(0).normalizedTime, 0.1f, 1e-5);
+}
+
 TEST_F(AnimatorTest, AStatePlayedInAFrameFirstAdvancesInTheNextFrame) {
     Animator& a = make({layerOf("Base", {{"Idle", 1, true}, {"Clip", 0.1f, false}})});
     Player& p = object.addComponent<Player>();

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/scene_file.hpp"
@@ -226,6 +227,20 @@ TEST_F(DirectorTest, AdvancesByScaledTime) {
     rt.step();
     EXPECT_FALSE(director->playing());
     Time::setTimeScale(1.0f);
+}
+
+TEST_F(DirectorTest, PlaysInTheFramesOfItsOwnScenesRuntimeWhicheverIsCurrent) {
+    Runtime other; // the current runtime from here on
+    Object& late = rt.scene().createObject("Late");
+    auto& d = late.addComponent<PlayableDirector>();
+    TimelineAsset t;
+    t.duration = 0.1f;
+    d.timeline = AssetRef<TimelineAsset>(std::make_shared<TimelineAsset>(t), "test timeline");
+    d.play();
+    other.steps(10);
+    EXPECT_DOUBLE_EQ(d.time(), 0.0) << "another runtime's frames do not move it";
+    rt.step(10);
+    EXPECT_FALSE(d.playing()) << "its own runtime's frames play it to the end";
 }
 
 // -- Events and sounds

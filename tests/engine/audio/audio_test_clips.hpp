@@ -59,7 +59,10 @@ inline std::vector<std::uint8_t> wavFile(const WavFormat& f,
                                          const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> out;
     const std::uint16_t frameBytes = static_cast<std::uint16_t>(f.channels * f.bits / 8);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF");
     putLe(out, static_cast<std::uint32_t>(36 + data.size()), 4);
     tag("WAVE");

@@ -8,7 +8,9 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/scheduler.hpp"
 #include "support/test_runtime.hpp"
 
 using namespace engine;

@@ -11,7 +11,9 @@
 #include "engine/core/component.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/scheduler.hpp"
 #include "support/test_runtime.hpp"
 #include "support/trace.hpp"
 
@@ -113,13 +115,22 @@ TEST_F(RuntimeTest, ApplicationEventsArriveBetweenFramesInOrder) {
 }
 
 TEST_F(RuntimeTest, KeysGoDownForOneFrame) {
-    Input::queueKeyDown(Key::Escape);
+    rt.runtime.input().queueKeyDown(Key::Escape);
     rt.step();
-    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
-    EXPECT_TRUE(Input::getKey(Key::Escape));
+    EXPECT_TRUE(rt.runtime.input().getKeyDown(Key::Escape));
+    EXPECT_TRUE(rt.runtime.input().getKey(Key::Escape));
     rt.step();
-    EXPECT_FALSE(Input::getKeyDown(Key::Escape));
-    EXPECT_TRUE(Input::getKey(Key::Escape));
+    EXPECT_FALSE(rt.runtime.input().getKeyDown(Key::Escape));
+    EXPECT_TRUE(rt.runtime.input().getKey(Key::Escape));
+}
+
+TEST_F(RuntimeTest, EachRuntimeHasInputOfItsOwn) {
+    Runtime other;
+    rt.runtime.input().queueKeyDown(Key::Space);
+    other.step();
+    rt.step();
+    EXPECT_TRUE(rt.runtime.input().getKeyDown(Key::Space));
+    EXPECT_FALSE(other.input().getKey(Key::Space)) << "a key fed to one runtime only";
 }
 
 TEST(RuntimeClockTest, RealTimeCountsFromTheRuntimesStartNotFromTheClocks) {

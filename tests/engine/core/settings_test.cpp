@@ -1,6 +1,7 @@
 // The settings store across a restart, and a damaged file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,30 @@ TEST_F(SettingsTest, ADamagedFileKeepsItsGoodLinesAndIsKeptAsideBeforeItIsWritte
         EXPECT_EQ(readAll(path + ".damaged-1"), c.text);
         EXPECT_EQ(log.count(LogLevel::Warning), 1) << "the written file is sound";
     }
+}
+
+// Saving settings that did not change leaves the file as it is (the same file, not a copy of
+// it put in its place); a changed value, or a file that says something else, is written.
+TEST_F(SettingsTest, OnlyAChangedSettingRewritesTheFile) {
+    Settings::load(path);
+    Settings::setInt("Music", 1);
+    ASSERT_TRUE(Settings::save());
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t first = inode();
+    Settings::load(path);
+    Settings::setInt("Music", 1); // the same value again
+    ASSERT_TRUE(Settings::save());
+    EXPECT_EQ(inode(), first) << "nothing changed: not rewritten";
+    Settings::setInt("Music", 0);
+    ASSERT_TRUE(Settings::save());
+    EXPECT_NE(inode(), first) << "a changed setting is written";
+    EXPECT_EQ(readAll(path), "pennantia-settings 1\nMusic\t0\n");
+    std::ofstream(path, std::ios::binary) << "pennantia-settings 1\nMusic\t5\n";
+    ASSERT_TRUE(Settings::save());
+    EXPECT_EQ(readAll(path), "pennantia-settings 1\nMusic\t0\n") << "another writer's file";
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {

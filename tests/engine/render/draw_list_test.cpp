@@ -64,6 +64,58 @@ TEST(DrawList, PopWithoutPushThrowsAndCloseClipsToPopsTheRest) {
     EXPECT_EQ(list.clipDepth(), 1);
 }
 
+// A frame is compared with the last one command by command; a command added in place of a
+// recycled one starts at its defaults, whatever stood there, and keeps that one's memory.
+TEST(DrawList, KnowsWhetherAFrameChangedAndRecyclesItsCommands) {
+    DrawList list;
+    const auto frame = [&](float x, const char* path) {
+        list.clear();
+        list.rect({x, 0, 1, 1}, {1, 0, 0, 1});
+        SpriteCommand& s = list.addSprite();
+        s.path = path;
+        s.rect = {0, 0, 8, 8};
+        list.pushClip({0, 0, 4, 4});
+        list.text("label", {0, 0, 10, 10}, {}, {1, 1, 1, 1});
+        list.popClip();
+    };
+    frame(0, "sprites/a_rather_long_sprite_path.svg");
+    EXPECT_TRUE(list.changedSinceLastFrame()) << "against an empty last frame";
+    frame(0, "sprites/a_rather_long_sprite_path.svg");
+    EXPECT_FALSE(list.changedSinceLastFrame());
+    frame(1, "sprites/a_rather_long_sprite_path.svg");
+    EXPECT_TRUE(list.changedSinceLastFrame()) << "a rect moved";
+    frame(1, "sprites/another_rather_long_path.svg");
+    EXPECT_TRUE(list.changedSinceLastFrame()) << "another picture";
+    frame(1, "sprites/another_rather_long_path.svg");
+    EXPECT_FALSE(list.changedSinceLastFrame());
+    const char* memory = std::get<SpriteCommand>(list[1]).path.data();
+    frame(1, "sprites/another_rather_long_path.svg");
+    frame(1, "sprites/another_rather_long_path.svg");
+    EXPECT_EQ(std::get<SpriteCommand>(list[1]).path.data(), memory)
+        << "the sprite two frames back lends its string";
+
+    // A recycled sprite with every field set comes back at its defaults.
+    list.clear();
+    SpriteCommand& full = list.addSprite();
+    full.path = "p";
+    full.rotation = 30;
+    full.pivot = Vec2{1, 2};
+    full.border = {1, 2, 3, 4};
+    full.flipX = full.flipY = true;
+    full.uv = {0, 0, 0.5f, 0.5f};
+    list.clear();
+    list.clear();
+    const SpriteCommand& fresh = list.addSprite();
+    EXPECT_EQ(fresh, SpriteCommand{});
+    list.clear();
+    list.clear();
+    EXPECT_EQ(list.addRect(), RectCommand{}) << "a sprite's place turned into a rect";
+    list.clear();
+    list.clear();
+    EXPECT_EQ(list.addText(), TextCommand{});
+    EXPECT_TRUE(list.changedSinceLastFrame());
+}
+
 TEST(DrawList, PivotDefaultsToTheBoxCentre) {
     EXPECT_EQ(pivotOf(std::nullopt, {10, 20, 30, 40}), (Vec2{25, 40}));
     EXPECT_EQ(pivotOf(Vec2{1, 2}, {10, 20, 30, 40}), (Vec2{1, 2}));

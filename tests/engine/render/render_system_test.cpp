@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -98,12 +99,70 @@ TEST_F(RenderSystemTest, EachFrameClearsDrawsSavesAndPresentsInThatOrder) {
     render.addContributor(a);
     render.setClearColor({0, 0.25f, 0, 1});
     t.step();
-    t.step();
+    render.captureScreenshot("shot.png"); // outside a frame: the last frame, at once
     EXPECT_EQ(backend.calls, (std::vector<std::string>{"begin", "draw 1", "present", "begin",
-                                                       "draw 1", "present"}));
+                                                       "draw 1", "save shot.png"}));
     EXPECT_EQ(backend.lastClearColor(), (Color{0, 0.25f, 0, 1}));
-    EXPECT_EQ(render.framesRendered(), 2);
+    EXPECT_EQ(render.framesRendered(), 1);
     EXPECT_EQ(render.drawList().size(), 1u);
+}
+
+// A frame is drawn and presented only when its picture changed: a list that differs from the
+// last frame's in any command, a screenshot asked for, or a stale back-end. The list is still
+// built every frame.
+TEST_F(RenderSystemTest, OnlyAFrameThatChangedIsDrawn) {
+    Marker a(1, 0);
+    render.addContributor(a);
+    Color colour{0.5f, 0, 0, 1};
+    a.action = [&](DrawList& list) { list.rect({0, 0, 4, 4}, colour); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, true},
+        {"the same list", [] {}, false},
+        {"the same list again", [] {}, false},
+        {"one colour changed", [&] { colour.g = 0.5f; }, true},
+        {"steady after it", [] {}, false},
+        {"a command more",
+         [&] {
+             a.action = [&](DrawList& list) {
+                 list.rect({0, 0, 4, 4}, colour);
+                 list.rect({1, 1, 2, 2}, colour);
+             };
+         },
+         true},
+        {"the back-end's picture went stale", [&] { render.invalidate(); }, true},
+        {"steady again", [] {}, false},
+        {"a screenshot asked for",
+         [&] {
+             a.action = [&](DrawList& list) {
+                 list.rect({0, 0, 4, 4}, colour);
+                 list.rect({1, 1, 2, 2}, colour);
+                 render.captureScreenshot("frame.png");
+             };
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const auto drawnBefore = render.framesDrawn();
+        const auto presentsBefore =
+            std::count(backend.calls.begin(), backend.calls.end(), "present");
+        const auto builtBefore = render.framesRendered();
+        t.step();
+        EXPECT_EQ(render.framesDrawn() - drawnBefore, step.drawn ? 1 : 0) << step.what;
+        EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "present") -
+                      presentsBefore,
+                  step.drawn ? 1 : 0)
+            << step.what;
+        EXPECT_EQ(render.framesRendered() - builtBefore, 1) << step.what;
+    }
+    EXPECT_EQ(backend.calls.back(), "present");
+    EXPECT_NE(std::find(backend.calls.begin(), backend.calls.end(), "save frame.png"),
+              backend.calls.end());
 }
 
 TEST_F(RenderSystemTest, AThrowingContributorIsLoggedAndTheFrameGoesOn) {

@@ -54,13 +54,13 @@ TEST_F(TextMeshTest, TextStandsAtItsAnchorPointThroughTheCamera) {
     const float w = metrics.lineWidth("Hi", 48, FontStyle::Regular);
     const float h = metrics.lineHeight(48, FontStyle::Regular);
     const struct {
-        TextMeshAnchor anchor;
+        TextAnchor anchor;
         float left, top; // of the box, relative to the point (732, 768)
     } cases[] = {
-        {TextMeshAnchor::UpperLeft, 0, 0},
-        {TextMeshAnchor::MiddleCenter, -w / 2, -h / 2},
-        {TextMeshAnchor::LowerRight, -w, -h},
-        {TextMeshAnchor::MiddleLeft, 0, -h / 2},
+        {TextAnchor::UpperLeft, 0, 0},
+        {TextAnchor::MiddleCenter, -w / 2, -h / 2},
+        {TextAnchor::LowerRight, -w, -h},
+        {TextAnchor::MiddleLeft, 0, -h / 2},
     };
     TextMesh& m = makeText("Hi", {1, 1, 0});
     m.color = {1, 0, 0, 0.5f};
@@ -195,7 +195,7 @@ TEST_F(TextMeshTest, FieldsLoadFromSceneFiles) {
     EXPECT_EQ(m->text, "Safe!");
     EXPECT_EQ(m->color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(m->characterSize, 0.5f);
-    EXPECT_EQ(m->anchor, TextMeshAnchor::UpperLeft);
+    EXPECT_EQ(m->anchor, TextAnchor::UpperLeft);
     EXPECT_EQ(m->alignment, TextMeshAlignment::Left);
     EXPECT_TRUE(m->bold);
     EXPECT_EQ(m->lineSpacing, 1.5f);

@@ -17,10 +17,10 @@ struct Case {
 TEST(CameraViewport, FollowsItsElementWhereverTheCanvasSitsInTheWindow) {
     const Case cases[] = {
         {{1080, 1920}, {0, 960.0f / 1920, 1, 800.0f / 1920}},
-        // Tall phone: the canvas is centred with 210-pixel bars above and below.
-        {{1080, 2340}, {0, (210 + 960.0f) / 2340, 1, 800.0f / 2340}},
-        // 4:3 tablet: scale 2048 / 1920, bars of 192 at the sides.
-        {{1536, 2048}, {192.0f / 1536, 960.0f / 1920, 1152.0f / 1536, 800.0f / 1920}},
+        // Tall phone: the canvas is 2340 units tall, the frame still 160 below its top.
+        {{1080, 2340}, {0, (2340 - 960.0f) / 2340, 1, 800.0f / 2340}},
+        // 3:4 tablet: scale 2048 / 1920, the canvas 1440 units wide, the frame across it.
+        {{1536, 2048}, {0, 960.0f / 1920, 1, 800.0f / 1920}},
     };
     for (const Case& c : cases) {
         WidgetWorld w(c.window);

@@ -35,7 +35,7 @@ const Rgba8 kBlack{0, 0, 0, 255};
 
 struct Screenshot : testing::Test {
     testing_support::TestRuntime rt;
-    // 128 x 192: the 1080 x 1920 canvas at scale 0.1 with bars of 10 px left and right.
+    // 128 x 192: the canvas at scale 0.1, grown to 1280 x 1920 units to fill the window.
     OffscreenBackend backend{{128, 192}};
     RenderSystem render{rt.runtime, backend};
     Object* canvas = nullptr;
@@ -66,13 +66,13 @@ struct Screenshot : testing::Test {
         img.color = color;
         return img;
     }
-    // Window pixel of a canvas point at scale 0.1 with the 10 px bar.
-    static int wx(float canvasX) { return 10 + static_cast<int>(canvasX * 0.1f); }
+    // Window pixel of a canvas point at scale 0.1.
+    static int wx(float canvasX) { return static_cast<int>(canvasX * 0.1f); }
     static int wy(float canvasY) { return 192 - static_cast<int>(canvasY * 0.1f); }
 };
 
 TEST_F(Screenshot, ASmallCanvasDrawsWhatItShould) {
-    // A red backdrop wider than the canvas: the clip keeps the bars black.
+    // A red backdrop stretched over the canvas, wider than it: drawn to the window's edges.
     Image& back = image(*canvas, "Back", {0, 0}, {0.5f, 0.5f}, {0, 0}, {400, 0}, {1, 0, 0, 1});
     back.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
     // Blue box at the bottom-left: canvas x 100..400, y 100..300.
@@ -93,7 +93,7 @@ TEST_F(Screenshot, ASmallCanvasDrawsWhatItShould) {
     prt.setSizeDelta({400, 200});
     panel.addComponent<CanvasGroup>().alpha = 0.5f;
     image(panel, "Veil", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}, {1, 1, 1, 1});
-    // A yellow SVG picture at the bottom-right: canvas x 780..980, y 100..300.
+    // A yellow SVG picture at the bottom-right: canvas x 980..1180, y 100..300.
     const auto svg = dir / "yellow.svg";
     std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
                        << R"(<rect width="10" height="10" fill="#ffff00"/></svg>)";
@@ -103,8 +103,8 @@ TEST_F(Screenshot, ASmallCanvasDrawsWhatItShould) {
     rt.step();
     ASSERT_EQ(rt.log.count(LogLevel::Warning) + rt.log.count(LogLevel::Error), 0) << rt.log.text();
 
-    EXPECT_TRUE(near(backend.pixel(4, 96), kBlack)) << "left bar";
-    EXPECT_TRUE(near(backend.pixel(124, 96), kBlack)) << "right bar";
+    EXPECT_TRUE(near(backend.pixel(0, 96), kRed)) << "no bar at the left";
+    EXPECT_TRUE(near(backend.pixel(127, 96), kRed)) << "no bar at the right";
     EXPECT_TRUE(near(backend.pixel(wx(540), wy(1000)), kRed)) << "backdrop";
     EXPECT_TRUE(near(backend.pixel(wx(250), wy(200)), {0, 0, 255, 255})) << "box";
     EXPECT_TRUE(near(backend.pixel(wx(300), wy(1770)), {0, 255, 0, 255})) << "filled part";
@@ -112,7 +112,7 @@ TEST_F(Screenshot, ASmallCanvasDrawsWhatItShould) {
     EXPECT_TRUE(near(backend.pixel(wx(540), wy(1500)), {255, 0, 255, 255})) << "turned bar, above";
     EXPECT_TRUE(near(backend.pixel(wx(340), wy(1300)), kRed)) << "where the bar lay unturned";
     EXPECT_TRUE(near(backend.pixel(wx(540), wy(700)), {255, 128, 128, 255}, 6)) << "half white";
-    EXPECT_TRUE(near(backend.pixel(wx(880), wy(200)), {255, 255, 0, 255})) << "picture";
+    EXPECT_TRUE(near(backend.pixel(wx(1080), wy(200)), {255, 255, 0, 255})) << "picture";
 }
 
 TEST_F(Screenshot, TextLabelsPutInkInsideTheirBox) {

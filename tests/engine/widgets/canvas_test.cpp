@@ -29,38 +29,41 @@ void expectRect(const Rect& actual, const Rect& expected, const std::string& wha
 struct FitCase {
     Vec2 window;
     float scale;
-    Rect area;
+    Vec2 size; // the canvas in canvas units
 };
 
+// The reference fits whole and the canvas grows along the other side to the window's edges.
 const FitCase kFits[] = {
-    {{1080, 1920}, 1, {0, 0, 1080, 1920}},               // the reference itself
-    {{540, 960}, 0.5f, {0, 0, 540, 960}},                // same shape, smaller
-    {{1080, 1080}, 0.5625f, {236.25f, 0, 607.5f, 1080}}, // square: bars left and right
-    {{1920, 1080}, 0.5625f, {656.25f, 0, 607.5f, 1080}}, // landscape
-    {{1080, 2400}, 1, {0, 240, 1080, 1920}},             // taller phone: bars above and below
-    {{2160, 1920}, 1, {540, 0, 1080, 1920}},             // wide: height decides
-    {{100, 10000},
-     100.0f / 1080,
-     {0, 5000 - 1920 * (100.0f / 1080) / 2, 100, 1920 * (100.0f / 1080)}},
+    {{1080, 1920}, 1, {1080, 1920}},               // 9:16, the reference itself
+    {{540, 960}, 0.5f, {1080, 1920}},              // same shape, smaller
+    {{1080, 2340}, 1, {1080, 2340}},               // 9:19.5: taller
+    {{1080, 2400}, 1, {1080, 2400}},               // 9:20
+    {{1536, 2048}, 2048.0f / 1920, {1440, 1920}},  // 3:4 tablet: wider
+    {{1200, 1920}, 1, {1200, 1920}},               // 10:16
+    {{1080, 1080}, 0.5625f, {1920, 1920}},         // square
+    {{1920, 1080}, 0.5625f, {3413.333f, 1920}},    // landscape
+    {{100, 10000}, 100.0f / 1080, {1080, 108000}}, // a sliver
 };
 
-TEST(CanvasFit, ScalesToTheSmallerRatioAndCentres) {
+TEST(CanvasFit, ScalesToTheSmallerRatioAndFillsTheWindow) {
     for (const auto& c : kFits) {
         const CanvasFit f = CanvasFit::compute(c.window, {1080, 1920});
         const std::string what =
             std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y));
         EXPECT_NEAR(f.scale, c.scale, 1e-5f) << what;
-        expectRect(f.area, c.area, what);
-        // The canvas's corners land on the area's corners (canvas y points up).
+        EXPECT_NEAR(f.reference.x, c.size.x, 0.05f) << what;
+        EXPECT_NEAR(f.reference.y, c.size.y, 0.05f) << what;
+        expectRect(f.area, {0, 0, c.window.x, c.window.y}, what);
+        // The canvas's corners land on the window's corners (canvas y points up).
         const Vec2 bottomLeft = f.toWindow({0, 0});
-        const Vec2 topRight = f.toWindow({1080, 1920});
-        EXPECT_NEAR(bottomLeft.x, c.area.left(), 1e-2f) << what;
-        EXPECT_NEAR(bottomLeft.y, c.area.bottom(), 1e-2f) << what;
-        EXPECT_NEAR(topRight.x, c.area.right(), 1e-2f) << what;
-        EXPECT_NEAR(topRight.y, c.area.top(), 1e-2f) << what;
-        const Vec2 back = *f.toCanvas({c.area.x + 10, c.area.y + 20});
+        const Vec2 topRight = f.toWindow(f.reference);
+        EXPECT_NEAR(bottomLeft.x, 0, 1e-2f) << what;
+        EXPECT_NEAR(bottomLeft.y, c.window.y, 0.1f) << what;
+        EXPECT_NEAR(topRight.x, c.window.x, 0.1f) << what;
+        EXPECT_NEAR(topRight.y, 0, 0.1f) << what;
+        const Vec2 back = *f.toCanvas({10, 20});
         EXPECT_NEAR(back.x, 10 / c.scale, 1e-2f) << what;
-        EXPECT_NEAR(back.y, 1920 - 20 / c.scale, 1e-2f) << what;
+        EXPECT_NEAR(back.y, f.reference.y - 20 / c.scale, 0.1f) << what;
     }
 }
 
@@ -71,7 +74,7 @@ TEST(CanvasFit, AnEmptyWindowHasNoScaleAndNoInverse) {
 }
 
 TEST(CanvasDrawing, ElementsDrawInTreeOrderInWindowPixelsClippedToTheArea) {
-    WidgetWorld w({1080, 1080}); // scale 0.5625, bars of 236.25 px left and right
+    WidgetWorld w({1080, 1080}); // scale 0.5625, the canvas 1920 x 1920 units to the edges
     Canvas& canvas = w.canvas("Canvas");
     Image& back = w.image(canvas.object(), "Back", {0, 0}, {0, 0}, {1, 0, 0, 1});
     back.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
@@ -81,11 +84,11 @@ TEST(CanvasDrawing, ElementsDrawInTreeOrderInWindowPixelsClippedToTheArea) {
     const DrawList& list = w.draw();
     const auto clips = commandsOf<PushClipCommand>(list);
     ASSERT_EQ(clips.size(), 1u);
-    expectRect(clips[0].rect, {236.25f, 0, 607.5f, 1080}, "clip");
+    expectRect(clips[0].rect, {0, 0, 1080, 1080}, "clip");
     const auto rects = commandsOf<RectCommand>(list);
     ASSERT_EQ(rects.size(), 3u);
     EXPECT_EQ(rects[0].color, (Color{1, 0, 0, 1})) << "parent first";
-    expectRect(rects[0].rect, {236.25f, 0, 607.5f, 1080}, "back fills the canvas");
+    expectRect(rects[0].rect, {0, 0, 1080, 1080}, "back fills the canvas to the window's edges");
     EXPECT_EQ(rects[1].color, (Color{0, 0, 1, 1})) << "then its child";
     const float s = 0.5625f;
     const Vec2 centre{540 + 100 * s, 540 - 200 * s};

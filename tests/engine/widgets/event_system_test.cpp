@@ -203,8 +203,8 @@ TEST(EventRouting, ClaimingAPressThatIsNotHeldDoesNothing) {
 
 TEST(EventRouting, EventsOfTheFrameAreRoutedInTheInputPhase) {
     RoutingScene s;
-    Input::queuePointer({D, s.at["A"], 0});
-    Input::queuePointer({U, s.at["A"], 0});
+    s.w.rt.runtime.input().queuePointer({D, s.at["A"], 0});
+    s.w.rt.runtime.input().queuePointer({U, s.at["A"], 0});
     s.w.rt.step();
     EXPECT_EQ(s.log, (Log_{"down A", "up A", "click A"}));
 }
@@ -363,14 +363,13 @@ TEST(EventRaycast, HitsFollowRotationAndScale) {
     EXPECT_NEAR(hit.localPoint.y, 50.0f / 3, 1e-3f);
 }
 
-TEST(EventRaycast, TheBarsBesideALetterboxedCanvasTakeNoTaps) {
-    WidgetWorld w({1080, 1080}); // canvas 607.5 px wide in the middle
+TEST(EventRaycast, ACanvasOfAnotherShapeTakesTapsToTheWindowsEdges) {
+    WidgetWorld w({1080, 1080}); // the canvas grows to 1920 x 1920 units: no bars
     Canvas& canvas = w.canvas("Canvas");
-    Image& back = w.image(canvas.object(), "Back", {0, 0}, {4000, 4000}); // overflows the canvas
-    EXPECT_FALSE(EventSystem::raycastAll({100, 540})) << "the left bar";
-    EXPECT_EQ(EventSystem::raycastAll({540, 540}).object, &back.object());
-    canvas.clipToArea = false; // drawn beyond the area: taps reach it there too
-    EXPECT_EQ(EventSystem::raycastAll({100, 540}).object, &back.object());
+    Image& back = w.image(canvas.object(), "Back", {0, 0}, {0, 0});
+    back.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    for (const Vec2 at : {Vec2{1, 540}, Vec2{1079, 540}, Vec2{540, 1}, Vec2{540, 1079}})
+        EXPECT_EQ(EventSystem::raycastAll(at).object, &back.object()) << at.x << ", " << at.y;
 }
 
 // -- Tapping widgets from code

@@ -191,12 +191,15 @@ TEST(RectTransformTree, RotationAndScaleTurnChildrenAboutThePivotAndKeepRects) {
 }
 
 TEST(RectTransformTree, CanvasFitScalesWindowPlacement) {
-    WidgetWorld w({540, 1200}); // scale 0.5, bars of 120 px above and below
+    WidgetWorld w({540, 1200}); // scale 0.5, the canvas 1080 x 2400 units to the edges
     Canvas& canvas = w.canvas("Canvas");
     RectTransform& corner =
         w.element(canvas.object(), "Corner", {0, 0}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
-    expectNear(*corner.localToWindow({0, 0}), {0, 1080}, "canvas bottom-left");
-    expectNear(*corner.windowCenter(), {25, 1055}, "corner centre");
+    expectNear(*corner.localToWindow({0, 0}), {0, 1200}, "canvas bottom-left");
+    expectNear(*corner.windowCenter(), {25, 1175}, "corner centre");
+    RectTransform& top =
+        w.element(canvas.object(), "Top", {0, 0}, {100, 100}, {0, 1}, {0, 1}, {0, 1});
+    expectNear(*top.localToWindow({0, 0}), {0, 0}, "anchored to the top: the window's top");
 }
 
 TEST(RectTransformTree, ElementOutsideAnyCanvasHasNoWindowPlace) {

@@ -74,6 +74,32 @@ TEST(ScrollView, DragsTheContentWithinItsBounds) {
     }
 }
 
+TEST(ScrollView, AWheelOverItScrollsANotchAtATimeWithinItsBounds) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        std::vector<float> notches; // y: above 0 rolls away, towards the top
+        float offset;
+    };
+    const Case cases[] = {
+        {"one notch down", ScrollWorld::rowCentre(1), {-1}, 120},
+        {"down and a trackpad's fraction back", ScrollWorld::rowCentre(1), {-2, 0.5f}, 180},
+        {"far down stops at the bottom", ScrollWorld::rowCentre(0), {-50}, 600},
+        {"up at the top stays there", ScrollWorld::rowCentre(1), {3}, 0},
+        {"over the backdrop between rows", {300, 1150}, {-1}, 120},
+        {"outside the view", {540, 400}, {-1}, 0},
+    };
+    for (const Case& c : cases) {
+        ScrollWorld w;
+        for (float y : c.notches) {
+            w.rt.runtime.input().queuePointer({PointerEvent::Type::Wheel, c.at, 0, {0, y}});
+            w.rt.step();
+        }
+        EXPECT_NEAR(w.view.scrollOffset(), c.offset, 1e-3f) << c.what;
+        EXPECT_EQ(w.clicks, std::vector<int>(10, 0)) << c.what << ": a wheel presses nothing";
+    }
+}
+
 TEST(ScrollView, OneFingerScrollsAtATime) {
     ScrollWorld w;
     w.view.inertia = false;

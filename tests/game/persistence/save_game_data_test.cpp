@@ -138,7 +138,7 @@ TEST_F(SaveGameDataTest, TheDecipheredTextIsLoggedInDevelopmentBuildsAndThePassw
     engine::Application::setDevelopmentBuild(false);
     SaveGameData::Load(record(false, {1.5f}), password);
     engine::Application::setDevelopmentBuild(development);
-    EXPECT_EQ(log.count(engine::LogLevel::Info, R"({"isFirstLaunch":false,"playerStats":[1.5]})"),
+    EXPECT_EQ(log.count(engine::LogLevel::Debug, R"({"isFirstLaunch":false,"playerStats":[1.5]})"),
               1);
     EXPECT_FALSE(log.contains(password));
 }

@@ -112,8 +112,9 @@ TEST_F(SavedDataHandlerTest, StartWithAFileReadsItAndTakesTheStoredTimes) {
     writeSave(record(true, {11, 22.5f, 33, 44, 55}));
     const std::string before = saveBytes();
     SavedDataHandler& h = create();
-    EXPECT_EQ(h._saveData, record(true, {11, 22.5f, 33, 44, 55}));
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{11, 22.5f, 33, 44, 55}));
+    EXPECT_EQ(h._saveData, record(true, {})) << "the times are held by the best-times record alone";
+    EXPECT_EQ(h.RecordToSave(), record(true, {11, 22.5f, 33, 44, 55}));
     EXPECT_EQ(saveBytes(), before) << "read only";
 }
 
@@ -123,11 +124,11 @@ TEST_F(SavedDataHandlerTest, AShorterStoredListFillsThoseEntriesAndLeavesTheRest
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{12.5f, 0, 50, 60, 70}));
 }
 
-TEST_F(SavedDataHandlerTest, AWonQuizChangesTheLiveRecordAndTheNextFocusLossWritesIt) {
+TEST_F(SavedDataHandlerTest, AWonQuizIsInTheRecordToSaveAndTheNextFocusLossWritesIt) {
     SavedDataHandler& h = create();
     const std::string before = saveBytes();
     stats().SaveTimingToCategory(83.4f, QuizCategoryType::ThirdBase);
-    EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{0, 0, 83.4f, 0, 0}));
+    EXPECT_EQ(h.RecordToSave().playerStats, (std::vector<float>{0, 0, 83.4f, 0, 0}));
     EXPECT_EQ(saveBytes(), before) << "nothing is written on a win";
     focus(false);
     EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[0,0,83.4,0,0]})");
@@ -147,7 +148,8 @@ TEST_F(SavedDataHandlerTest, AWonTimeKeptAheadIsWrittenAndTheRecordStillAsksAgai
 
     stats().SaveTimingToCategory(12.5f, QuizCategoryType::FirstBase); // the won screen
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{12.5f, 0, 0, 0, 0}));
-    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h._saveData);
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h.RecordToSave())
+        << "what was written ahead is what the record now saves";
     h.KeepWonTime(15, QuizCategoryType::FirstBase);
     EXPECT_EQ(writes, 1) << "a slower win keeps nothing ahead";
     EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[12.5,0,0,0,0]})");
@@ -158,14 +160,17 @@ TEST_F(SavedDataHandlerTest, FocusGainedReplacesTheLiveRecordWithTheFileButNotTh
     SavedDataHandler& h = create();
     h.SetSavedStats(stats().categoryStats);
     focus(false);
-    const SaveData written = h._saveData;
+    const SaveData written = h.RecordToSave();
     focus(true);
-    EXPECT_EQ(h._saveData, written) << "an equal record, read from the untouched file";
+    EXPECT_EQ(h.RecordToSave(), written) << "an equal record, read from the untouched file";
 
     writeSave(record(true, {1, 2, 3, 4, 5})); // the file changed while the game was away
     focus(true);
-    EXPECT_EQ(h._saveData, record(true, {1, 2, 3, 4, 5}));
+    EXPECT_EQ(h._saveData, record(true, {}));
     EXPECT_EQ(timesOf(stats()), std::vector<float>(5, 0.0f)) << "LoadGameData does not run";
+    focus(false);
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":true,"playerStats":[0,0,0,0,0]})")
+        << "what is saved is what the leaderboard shows: the best-times record's times";
 
     std::filesystem::remove(folder.savePath());
     focus(true);
@@ -181,9 +186,8 @@ TEST_F(SavedDataHandlerTest, ResetWritesTheDefaultAndLeavesTheTimesInMemory) {
     EXPECT_EQ(h._saveData, record(false, {}));
     EXPECT_EQ(h._DefaultSaveData, record(false, {})) << "the default record is never changed";
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{11, 22, 33, 44, 55}));
-    stats().SaveTimingToCategory(90, QuizCategoryType::FirstBase);
-    EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{11, 22, 33, 44, 55}))
-        << "the kept times return at the next SetSavedStats";
+    EXPECT_EQ(h.RecordToSave().playerStats, (std::vector<float>{11, 22, 33, 44, 55}))
+        << "the kept times go to the next save";
 }
 
 TEST_F(SavedDataHandlerTest, SetFirstLaunchSetsTheFlagOnceAndTheFocusLossWritesIt) {
@@ -197,7 +201,7 @@ TEST_F(SavedDataHandlerTest, SetFirstLaunchSetsTheFlagOnceAndTheFocusLossWritesI
     EXPECT_FALSE(h._DefaultSaveData.isFirstLaunch);
     EXPECT_EQ(saveBytes(), before);
     focus(false);
-    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":true,"playerStats":[]})");
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":true,"playerStats":[0,0,0,0,0]})");
 }
 
 TEST_F(SavedDataHandlerTest, QuitWritesTheLiveRecordWithoutAFocusLoss) {
@@ -205,7 +209,7 @@ TEST_F(SavedDataHandlerTest, QuitWritesTheLiveRecordWithoutAFocusLoss) {
     stats().SaveTimingToCategory(41.25f, QuizCategoryType::ShortStop);
     rt.runtime.notifyQuit();
     EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[0,0,0,41.25,0]})");
-    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h._saveData);
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h.RecordToSave());
 }
 
 TEST_F(SavedDataHandlerTest, AStoredListLongerThanTheRecordCopiesWhatFitsAndWarns) {
@@ -214,9 +218,10 @@ TEST_F(SavedDataHandlerTest, AStoredListLongerThanTheRecordCopiesWhatFitsAndWarn
     EXPECT_EQ(timesOf(stats()), (std::vector<float>{1, 2, 3, 4, 5}));
     EXPECT_EQ(errors(), 0) << rt.log.text();
     EXPECT_EQ(rt.log.count(engine::LogLevel::Warning, "7 best times"), 1) << rt.log.text();
-    EXPECT_EQ(h._saveData.playerStats.size(), 7u) << "the live record is the file's";
+    EXPECT_EQ(h.RecordToSave().playerStats, (std::vector<float>{1, 2, 3, 4, 5}))
+        << "the times left out are not saved again";
     stats().SaveTimingToCategory(0.5f, QuizCategoryType::FirstBase);
-    EXPECT_EQ(h._saveData.playerStats, (std::vector<float>{0.5f, 2, 3, 4, 5}));
+    EXPECT_EQ(h.RecordToSave().playerStats, (std::vector<float>{0.5f, 2, 3, 4, 5}));
 }
 
 // -- Unreadable files
@@ -278,10 +283,11 @@ TEST_F(SavedDataHandlerTest, AnUnreadableFileAtCreationKeepsTheAuthoredStateAndI
         caseRt.step();
         EXPECT_EQ(h._saveData, record(true, {9}));
 
-        // The next focus loss writes a good file over it; the copy stays.
+        // The next focus loss writes a good file over it, with the times the game shows; the
+        // copy stays.
         caseRt.runtime.postFocus(false);
         caseRt.step();
-        EXPECT_EQ(SaveGameData::Load(SaveData{}, password), record(true, {9}));
+        EXPECT_EQ(SaveGameData::Load(SaveData{}, password), record(true, authoredTimes));
         EXPECT_EQ(SaveTestFolder::read(copy), bytes);
     }
 }
@@ -353,7 +359,7 @@ TEST_F(SavedDataHandlerTest, ASaveIntoAReadOnlyFolderFailsLoggedAndLeavesTheOldF
 
     rt.step(); // the game goes on
     focus(false);
-    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h._saveData)
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h.RecordToSave())
         << "once the folder is writable again the next save lands";
 }
 
@@ -438,7 +444,7 @@ TEST_F(SavedDataHandlerTest, ThePasswordIsASettingAndFilesOfEarlierBuildsStillOp
     SaveTestFolder::write(folder.savePath(), "UR275Q09PkBRhDgs3JAAAXM3mtThrunz0XCldqAF31z23MVQM9C5"
                                              "QhQZr7/UVyqWOHJpq2F9GIonlyWacDuh+w==");
     engine::Object& made = engine::instantiate(*manager);
-    EXPECT_EQ(made.getComponent<SavedDataHandler>()->_saveData,
+    EXPECT_EQ(made.getComponent<SavedDataHandler>()->RecordToSave(),
               record(false, {61.5f, 0, 47.25f, 0, 0}));
     EXPECT_EQ(errors(), 0) << rt.log.text();
 

@@ -57,10 +57,11 @@ protected:
              at = text.find(shipped, at + mixerFile.size()))
             text.replace(at, shipped.size(), mixerFile);
         rt.runtime.setScene(engine::loadSceneFromText(text, "audio.json"));
-        if (mixerFile == "audio/mixer.json" && rows.find("missing") == std::string::npos)
+        if (mixerFile == "audio/mixer.json" && rows.find("missing") == std::string::npos) {
             EXPECT_EQ(
                 rt.log.count(engine::LogLevel::Warning) + rt.log.count(engine::LogLevel::Error), 0)
                 << rt.log.text();
+        }
         return AudioManager::Instance.get();
     }
     engine::AudioMixer& mixer() {

@@ -3,6 +3,7 @@
 #include "engine/core/object.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,8 @@ TEST_F(BestTimesTest, ANewBestIsALowerTimeOrTheFirstOneAndOnlyThatIsRecorded) {
         stats->SaveTimingToCategory(c.timing, QuizCategoryType::ThirdBase);
         const float expected = c.newBest ? c.timing : c.best;
         EXPECT_EQ(times(), (std::vector<float>{10, 20, expected, 40, 50}));
-        EXPECT_EQ(handler->_saveData.playerStats, times())
-            << "the live record holds every entry's time, in list order, changed or not";
+        EXPECT_EQ(handler->RecordToSave().playerStats, times())
+            << "a save writes every entry's time, in list order, changed or not";
     }
 }
 
@@ -108,7 +109,7 @@ TEST_F(BestTimesTest, OnlyTheFirstEntryOfACategoryIsReadAndUpdated) {
     EXPECT_TRUE(stats->IsNewBestTime(60, QuizCategoryType::FirstBase));
     stats->SaveTimingToCategory(60, QuizCategoryType::FirstBase);
     EXPECT_EQ(times(), (std::vector<float>{60, 0, 0, 0, 0, 5}));
-    EXPECT_EQ(handler->_saveData.playerStats, times());
+    EXPECT_EQ(handler->RecordToSave().playerStats, times());
 }
 
 TEST_F(BestTimesTest, ACategoryWithoutAnEntryGetsAnUnnamedOneAtTheEnd) {
@@ -119,17 +120,24 @@ TEST_F(BestTimesTest, ACategoryWithoutAnEntryGetsAnUnnamedOneAtTheEnd) {
     EXPECT_EQ(stats->categoryStats[4].categoryType, QuizCategoryType::Miscellaneous);
     EXPECT_EQ(stats->categoryStats[4].categoryName, "");
     EXPECT_EQ(stats->categoryStats[4].bestTiming, 75.5f);
-    EXPECT_EQ(handler->_saveData.playerStats, (std::vector<float>{10, 20, 30, 40, 75.5f}));
+    EXPECT_EQ(handler->RecordToSave().playerStats, (std::vector<float>{10, 20, 30, 40, 75.5f}));
 }
 
-TEST_F(BestTimesTest, ResetClearsEveryTimeWithoutTellingTheSaveOwner) {
+TEST_F(BestTimesTest, ResetClearsEveryTimeOfTheOneStoreTheNextSaveWrites) {
     startWith({10, 20, 30, 40, 50});
     stats->SaveTimingToCategory(5, QuizCategoryType::FirstBase);
-    const std::vector<float> live = handler->_saveData.playerStats;
     stats->ResetTimings();
     EXPECT_EQ(times(), std::vector<float>(5, 0.0f));
-    EXPECT_EQ(handler->_saveData.playerStats, live);
+    EXPECT_EQ(handler->RecordToSave().playerStats, times()) << "no second copy keeps the old";
     EXPECT_TRUE(stats->IsNewBestTime(500, QuizCategoryType::SecondBase)) << "0 means none";
+}
+
+TEST_F(BestTimesTest, TheSaveOwnerTakesNoTimesFromAnotherRecord) {
+    startWith({10, 20, 30, 40, 50});
+    PlayerQuizStats other = *stats;
+    other.categoryStats[0].bestTiming = 1;
+    EXPECT_THROW(other.SaveTimingToCategory(2, QuizCategoryType::FirstBase), std::invalid_argument);
+    EXPECT_EQ(handler->RecordToSave().playerStats, times()) << "the one store is untouched";
 }
 
 TEST(BestTimesWithoutSaveOwner, TheTimeIsRecordedThenTheMissingOwnerRaises) {

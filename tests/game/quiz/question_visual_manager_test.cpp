@@ -3,13 +3,19 @@
 // end of a quiz, and refused starts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/data/scene_file.hpp"
 #include "game/quiz/question_visual_manager.hpp"
+#include "game/register_game_types.hpp"
 #include "quiz_test_support.hpp"
 #include "support/case_name.hpp"
 #include "support/test_runtime.hpp"
@@ -272,6 +278,51 @@ TEST_F(ProgressTest, ARefusedStartThrowsAndKeepsTheOldDraw) {
     EXPECT_THROW(manager->SetCategoryData(QuizCategoryType::FirstBase), std::runtime_error);
     EXPECT_TRUE(manager->CurrentQuizQuestions().empty());
     EXPECT_EQ(manager->CurrentQuestionNumber(), 0);
+}
+
+// A bank whose questions have no templates of their own loads as data: a question's scene is
+// made when a quiz draws it, and let go when the quiz is over.
+TEST_F(ProgressTest, OnlyTheDrawnQuestionsHaveScenesAndOnlyWhileTheirQuizRuns) {
+    using Games::Pennantia::Data::QuestionsData;
+    Games::RegisterGameTypes(); // what generated scenes are made of
+    nlohmann::json bank;
+    std::ifstream(quiz_test::TestDataDir() + "/good_bank.json") >> bank;
+    for (auto& category : bank["categoriesQuestionData"])
+        for (auto& question : category["questions"])
+            question.erase("visualPlayerPrefab");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("pennantia-generated-bank-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << bank.dump();
+    load(file.string());
+    engine::AssetRef<QuestionsData> shared; // the manager's own, from the asset cache
+    shared.load(file.string());
+    std::filesystem::remove(file);
+    QuestionsData& data = shared.get();
+    const auto made = [&] {
+        int n = 0;
+        for (const auto& category : data.categoriesQuestionData)
+            for (std::size_t p = 0; p < category.questions.size(); ++p)
+                n += category.questions[p].visualPlayerPrefab &&
+                     engine::AssetStore::has<engine::Template>(
+                         QuestionsData::GeneratedScenePath(category.categoryType, p));
+        return n;
+    };
+    EXPECT_EQ(made(), 0) << "nothing is made at load";
+    manager->SetCategoryData(QuizCategoryType::SecondBase); // 3 of its 3 questions
+    EXPECT_EQ(made(), 3);
+    for (const auto* q : manager->CurrentQuizQuestions())
+        EXPECT_TRUE(q->visualPlayerPrefab) << q->questionIndex;
+    ASSERT_TRUE(manager->ShowNextQuestion(nullptr));
+    EXPECT_EQ(scenes(), 1);
+    manager->QuitOrCompleteQuiz();
+    EXPECT_EQ(made(), 0) << "let go with the quiz";
+    rt.step();
+    manager->SetCategoryData(QuizCategoryType::ThirdBase);
+    EXPECT_EQ(made(), 3);
+    manager->SetCategoryData(QuizCategoryType::ShortStop);
+    EXPECT_EQ(made(), 3) << "the last draw's scenes go with the next draw";
+    ASSERT_TRUE(manager->ShowNextQuestion(nullptr));
+    EXPECT_EQ(scenes(), 1);
 }
 
 // Bank errors found at load never reach play: every question of SecondBase fails its checks

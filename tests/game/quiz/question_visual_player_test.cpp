@@ -129,16 +129,16 @@ TEST_F(PlayerTest, TheSpaceKeyReplaysTheTestScriptsTimeline) {
     engine::PlayableDirector& d = devScript->initialPlayableDirector.get();
     rt.step(3);
     EXPECT_EQ(d.playCount(), 0);
-    engine::Input::queueKeyDown(engine::Key::Space);
+    rt.runtime.input().queueKeyDown(engine::Key::Space);
     rt.step();
     EXPECT_TRUE(d.playing());
     rt.step(2);
-    engine::Input::queueKeyUp(engine::Key::Space);
-    engine::Input::queueKeyDown(engine::Key::Space);
+    rt.runtime.input().queueKeyUp(engine::Key::Space);
+    rt.runtime.input().queueKeyDown(engine::Key::Space);
     rt.step();
     EXPECT_EQ(d.playCount(), 2);
     EXPECT_DOUBLE_EQ(d.time(), 0.0) << "stopped and started again in that frame's update";
-    engine::Input::queueKeyUp(engine::Key::Space);
+    rt.runtime.input().queueKeyUp(engine::Key::Space);
     rt.step(3);
     EXPECT_EQ(d.playCount(), 2) << "only when the key goes down";
 }

@@ -317,7 +317,6 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
         "the counts of categoryQuestionsCount add up to 3, fewer than the 4",
         "category SecondBase (entry 1), question 200 (position 0): correctAnswerIndex 5 is not a "
         "position among the 3 options shown",
-        "category SecondBase (entry 1), question 201 (position 1): it has no scene template",
         "question 202 (position 2): scene template 'templates/no_player.json': its root 'Bare' has "
         "no QuestionVisualPlayer",
         "question 203 (position 3): scene template 'templates/short_play.json': the introduction "
@@ -330,12 +329,8 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
         EXPECT_GE(rt.log.count(engine::LogLevel::Error, fragment), 1) << fragment << "\n"
                                                                       << rt.log.text();
     EXPECT_TRUE(rt.log.contains("Goalkeeper"));
-    // Question 201 names no template, and its play has no outcomes to draw a scene from.
-    EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
-                           "question 201 (position 1): its scene cannot be made"),
-              1)
-        << rt.log.text();
     EXPECT_TRUE(rt.log.contains("bad_bank.json: ")) << "each line names the file";
+    EXPECT_FALSE(rt.log.contains("its scene cannot be made")) << "the bank loads as data";
     // The same list is there to ask for again.
     for (const std::string& problem : bank->CheckLimits())
         EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "bad_bank.json: " + problem), 1) << problem;
@@ -360,6 +355,13 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
             << category;
     EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::ThirdBase),
                  std::runtime_error);
+    // Question 201 names no template, and its play has no outcomes to draw a scene from: its
+    // play is refused at load (above), and its scene, made only when it is drawn, cannot be.
+    EXPECT_FALSE(bank->GenerateQuestionScene(bank->categoriesQuestionData[1].questions[1]));
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
+                           "question 201 (position 1): its scene cannot be made"),
+              1)
+        << rt.log.text();
 }
 
 } // namespace
@@ -419,8 +421,9 @@ TEST_P(BrokenBank, NeverReachesPlay) {
             const auto drawn = bank->GetRandomQuestionsFromCurrentCategory(type);
             // A Miscellaneous draw takes every entry's count, a quiz or more.
             EXPECT_GE(drawn.size(), static_cast<std::size_t>(bank->maxQuestionsPerCategory));
-            if (type != QuizCategoryType::Miscellaneous)
+            if (type != QuizCategoryType::Miscellaneous) {
                 EXPECT_EQ(drawn.size(), static_cast<std::size_t>(bank->maxQuestionsPerCategory));
+            }
             for (const QuestionData* q : drawn)
                 EXPECT_NE(q->questionIndex, c.leftOutQuestion) << "a question left out is drawn";
         }

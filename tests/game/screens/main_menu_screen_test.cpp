@@ -13,6 +13,7 @@
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "game/quiz/question_visual_manager.hpp"
+#include "game/screens/answer_pause.hpp"
 #include "support/case_name.hpp"
 #include "support/screens_world.hpp"
 
@@ -53,6 +54,15 @@ struct MenuWorld : ScreensWorld {
     float layerAlpha() const { return get<engine::Image>(kContent + "/DimLayer").color.a; }
     engine::Vec2 panelPosition() const {
         return get<engine::RectTransform>(kPanel).anchoredPosition();
+    }
+    /// A finger down and up at the centre of the widget at path, whatever lies over it there.
+    void touch(const std::string& path) {
+        const auto centre = get<engine::RectTransform>(path).windowCenter();
+        ASSERT_TRUE(centre) << path << " is not on screen";
+        world.runtime.input().queuePointer({engine::PointerEvent::Type::Down, *centre});
+        step();
+        world.runtime.input().queuePointer({engine::PointerEvent::Type::Up, *centre});
+        step();
     }
     /// Taps the settings button and lets the slide and the fade end.
     void openSettings() {
@@ -249,8 +259,6 @@ TEST(MainMenu, TheSettingsPanelSlidesOpenAndShutWithTheDimmingLayer) {
     EXPECT_TRUE(group.interactable);
     EXPECT_TRUE(layer.raycastTarget);
     EXPECT_FLOAT_EQ(w.layerAlpha(), 0.5f);
-    EXPECT_EQ(w.tap(kContent + "/Categories/FirstBase"), engine::TapResult::Covered)
-        << "the dimming layer takes the taps under the panel";
 
     ASSERT_EQ(w.tap(kContent + "/SettingsButton"), engine::TapResult::Clicked);
     EXPECT_FALSE(w.menu().IsSettingsOpen());
@@ -262,6 +270,35 @@ TEST(MainMenu, TheSettingsPanelSlidesOpenAndShutWithTheDimmingLayer) {
     w.step(frames(0.35f));
     EXPECT_EQ(w.panelPosition(), up);
     EXPECT_EQ(w.layerAlpha(), 0.0f);
+}
+
+TEST(MainMenu, ATapOnTheDimmedAreaClosesThePanelAndReachesNothingUnderIt) {
+    MenuWorld w;
+    w.openSettings();
+    // A finger on the panel itself, and Escape (the panel is not a popup): it stays open.
+    w.touch(kPanel + "/Title");
+    w.world.runtime.input().queueKeyDown(engine::Key::Escape);
+    w.step();
+    w.world.runtime.input().queueKeyUp(engine::Key::Escape);
+    w.step(frames(0.6f));
+    ASSERT_TRUE(w.menu().IsSettingsOpen()) << "only the button and the dimmed area close it";
+
+    // The leaderboard button lies outside the panel, under the dimmed area.
+    const std::string outside = kContent + "/LeaderboardButton";
+    EXPECT_EQ(w.world.host.events().probe(w.get<engine::RectTransform>(outside)),
+              engine::TapResult::Covered)
+        << "the dimming layer takes the taps around the panel";
+    const std::size_t before = w.clicksPlaying();
+    w.touch(outside);
+    EXPECT_EQ(w.clicksPlaying() - before, 1u) << "one click, as the settings button gives";
+    EXPECT_FALSE(w.menu().IsSettingsOpen());
+    EXPECT_FALSE(w.get<engine::Image>(kContent + "/DimLayer").raycastTarget);
+    w.step(frames(0.6f));
+    EXPECT_EQ(w.layerAlpha(), 0.0f);
+    EXPECT_EQ(w.current(), "MainMenuScreen") << "the tap reached nothing under the layer";
+    // Closed, the layer lets taps through again.
+    EXPECT_EQ(w.world.host.events().probe(w.get<engine::RectTransform>(outside)),
+              engine::TapResult::Clicked);
 }
 
 TEST(MainMenu, ASecondTapWhileOpeningCutsTheSlideAndFadesBackToClear) {
@@ -277,6 +314,31 @@ TEST(MainMenu, ASecondTapWhileOpeningCutsTheSlideAndFadesBackToClear) {
     EXPECT_FALSE(w.menu().IsSettingsOpen());
     EXPECT_EQ(w.panelPosition(), (engine::Vec2{slide.toPosition.x, slide.toPosition.y}));
     EXPECT_EQ(w.layerAlpha(), 0.0f) << "the later fade ends last and leaves its target";
+}
+
+TEST(MainMenu, PauseAfterEachAnswerIsOffUntilSwitchedOnAndStoredWithAClick) {
+    const std::string pause = kPanel + "/PauseRow/PauseToggle";
+    {
+        MenuWorld w;
+        EXPECT_FALSE(w.toggle(pause).isOn()) << "off on a first start";
+        EXPECT_EQ(w.sprite(pause), kOff);
+        EXPECT_FALSE(engine::Settings::hasKey(Games::UI::kPauseAfterAnswerKey));
+        w.openSettings();
+        const std::size_t before = w.clicksPlaying();
+        ASSERT_EQ(w.tap(pause), engine::TapResult::Clicked);
+        EXPECT_EQ(w.clicksPlaying() - before, 1u);
+        EXPECT_TRUE(w.toggle(pause).isOn());
+        EXPECT_EQ(w.sprite(pause), kOn);
+        EXPECT_EQ(stored(Games::UI::kPauseAfterAnswerKey), 1);
+        EXPECT_TRUE(Games::UI::PauseAfterAnswer());
+        ASSERT_EQ(w.tap(pause), engine::TapResult::Clicked);
+        EXPECT_EQ(stored(Games::UI::kPauseAfterAnswerKey), 0);
+        EXPECT_FALSE(Games::UI::PauseAfterAnswer());
+    }
+    engine::Settings::setInt(Games::UI::kPauseAfterAnswerKey, 1);
+    MenuWorld again; // a later start shows what is stored
+    EXPECT_TRUE(again.toggle(pause).isOn());
+    EXPECT_EQ(again.sprite(pause), kOn);
 }
 
 TEST(MainMenu, LeavingWithThePanelOpenClosesIt) {

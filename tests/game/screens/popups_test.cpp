@@ -64,7 +64,7 @@ TEST_P(QuitPopUpCloses, EndsTheQuizOnlyOnYes) {
         ASSERT_EQ(w.tap("QuitPopUp/Frame/Panel/NoButton"), engine::TapResult::Clicked);
         break;
     case Answer::Escape:
-        engine::Input::queueKeyDown(engine::Key::Escape);
+        w.world.runtime.input().queueKeyDown(engine::Key::Escape);
         w.step();
         break;
     }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/anim/playable_director.hpp"
+#include "engine/core/settings.hpp"
+#include "game/screens/answer_pause.hpp"
 #include "game/screens/support/screen_world.hpp"
 #include "game/utilities/utility.hpp"
 
@@ -178,6 +180,64 @@ TEST_F(QuizScreenTest, AWrongAnswerPlaysTheChosenSceneThenMarksTheRightOne) {
                             "the second question"));
     for (const auto& b : w.options())
         EXPECT_EQ(w.look(*b), "normal");
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error), 0) << w.rt.log.text();
+}
+
+TEST_F(QuizScreenTest, PauseAfterEachAnswerHoldsTheVerdictAndExplanationUntilATap) {
+    struct Reset {
+        ~Reset() { engine::Settings::deleteKey(Games::UI::kPauseAfterAnswerKey); }
+    } reset;
+    Games::UI::SetPauseAfterAnswer(true);
+    w.startQuiz(QuizCategoryType::FirstBase);
+    QuizScreen& s = w.quizScreen();
+    engine::Object& layer = s.continueLayer.get();
+    const auto& tapLayer = *layer.getComponent<engine::RectTransform>();
+
+    struct Case {
+        bool right;
+        const char* verdict;
+        const char* next; // the question that comes after the tap
+    };
+    for (const Case& c :
+         {Case{true, "Correct Answer", "QUESTION 2"}, Case{false, "Wrong Answer", "QUESTION 3"}}) {
+        ASSERT_TRUE(w.waitForAnswers()) << c.verdict;
+        w.step(frames(0.4));
+        const float answered = w.clock().GetElapsedTime();
+        ASSERT_EQ(w.tapOption(c.right ? w.rightIndex() : w.wrongIndex()), TapResult::Clicked);
+        EXPECT_FALSE(layer.activeSelf()) << "nothing is held during the verdict";
+        ASSERT_TRUE(w.stepUntil([&] { return s.IsHoldingAnswer(); }, frames(5), "the hold"));
+
+        // Held: the explanation stays, the verdict shows again with its colour, nothing moves
+        // on and the clock stands still, however long the player reads.
+        EXPECT_TRUE(layer.activeSelf());
+        EXPECT_TRUE(w.explanationShown()) << c.verdict;
+        EXPECT_EQ(s.continueVerdictText->text, c.verdict);
+        EXPECT_EQ(s.continueBadge->color, c.right ? s.rightVerdictColor : s.wrongVerdictColor);
+        const std::string number = s.questionNumberText->text;
+        w.step(frames(30));
+        EXPECT_TRUE(s.IsHoldingAnswer());
+        EXPECT_TRUE(w.explanationShown());
+        EXPECT_EQ(s.questionNumberText->text, number);
+        EXPECT_FALSE(s.fadeQueAnimate->isAnimationRunning);
+        EXPECT_EQ(w.clock().GetElapsedTime(), answered) << "the stopwatch waits with the player";
+        // Locked, and out of reach: the layer over them takes every tap (and goes on).
+        for (const auto& b : w.options())
+            EXPECT_FALSE(b->optionButton->isInteractable());
+        EXPECT_FALSE(s.replayButton->isInteractable());
+
+        // A tap goes on: one click, and the next question as without the hold.
+        w.heard();
+        ASSERT_EQ(w.tap(tapLayer), TapResult::Clicked);
+        EXPECT_EQ(w.heard(), (Kinds{AudioType::ButtonClick}));
+        EXPECT_FALSE(s.IsHoldingAnswer());
+        EXPECT_FALSE(layer.activeSelf());
+        EXPECT_FALSE(w.explanationShown());
+        EXPECT_TRUE(s.fadeQueAnimate->isAnimationRunning) << "the panel moves out at once";
+        w.step(frames(0.5));
+        EXPECT_EQ(s.questionNumberText->text, c.next);
+    }
+    ASSERT_TRUE(w.waitForAnswers());
+    EXPECT_EQ(w.tap(tapLayer), TapResult::Unreachable) << "no layer while answering";
     EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error), 0) << w.rt.log.text();
 }
 

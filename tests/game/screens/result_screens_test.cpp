@@ -82,7 +82,7 @@ TEST_F(ResultScreensTest, EveryAnswerRightWinsWithTheScoreTheTimeAndANewBest) {
     EXPECT_TRUE(newBestShown());
     EXPECT_FALSE(saveProblemShown());
     EXPECT_EQ(best(QuizCategoryType::ThirdBase), t);
-    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Info, "Final Time"), 2);
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Debug, "Final Time"), 2);
     EXPECT_TRUE(w.rt.log.contains("Final Time Saved"));
 
     // Confetti 0.3 s of real time after the show.
@@ -250,7 +250,7 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
     EXPECT_FALSE(w.heard().count(AudioType::GameWin));
     QuizLoseResultScreen& lost = w.lostScreen();
     EXPECT_EQ(lost.gameLostResultText->text, "02/03");
-    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Info, "Final Time"), 0) << "no time";
+    EXPECT_EQ(w.rt.log.count(engine::LogLevel::Debug, "Final Time"), 0) << "no time";
     for (const auto& entry : w.bestTimes().categoryStats)
         EXPECT_EQ(entry.bestTiming, 0) << entry.categoryName << ": nothing recorded";
 
@@ -287,9 +287,21 @@ TEST_F(ResultScreensTest, AWrongAnswerLosesAfterEveryQuestionAndListsWhatWentWro
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->maxScrollOffset(), 0);
 
+    // A mouse wheel or a trackpad over the list scrolls it, a notch at a time, to its end.
+    const auto centre = scroll->object().getComponent<engine::RectTransform>()->windowCenter();
+    ASSERT_TRUE(centre);
+    const auto wheel = [&](float notches) {
+        w.rt.runtime.input().queuePointer(
+            {engine::PointerEvent::Type::Wheel, *centre, 0, engine::Vec2{0, notches}});
+        w.step();
+    };
+    wheel(-1);
+    EXPECT_NEAR(scroll->scrollOffset(), std::min(scroll->wheelStep, scroll->maxScrollOffset()),
+                1e-3f);
+    wheel(-100);
+    EXPECT_NEAR(scroll->scrollOffset(), scroll->maxScrollOffset(), 1e-3f) << "to the last row";
+
     // Scrolled down, then shown again after another lost quiz: back at the first row.
-    scroll->setScrollOffset(scroll->maxScrollOffset());
-    w.step();
     ASSERT_GT(scroll->scrollOffset(), 0);
     w.quitToMenu();
     play(QuizCategoryType::ThirdBase, "WWW", 1);

@@ -58,9 +58,9 @@ protected:
     }
 
     void pressEscape() {
-        engine::Input::queueKeyDown(engine::Key::Escape);
+        rt.runtime.input().queueKeyDown(engine::Key::Escape);
         rt.step();
-        engine::Input::queueKeyUp(engine::Key::Escape);
+        rt.runtime.input().queueKeyUp(engine::Key::Escape);
         rt.step();
     }
 
@@ -243,16 +243,16 @@ TEST_F(ViewControllerTest, AHeldEscapeKeyClosesOnePopupPerPress) {
     rt.step();
     first.Show();
     second.Show();
-    engine::Input::queueKeyDown(engine::Key::Escape);
+    rt.runtime.input().queueKeyDown(engine::Key::Escape);
     rt.step(5);
     EXPECT_FALSE(first.isActive);
     EXPECT_TRUE(second.isActive) << "only the frame the key went down counts";
-    engine::Input::queueKeyUp(engine::Key::Escape);
+    rt.runtime.input().queueKeyUp(engine::Key::Escape);
     rt.step();
-    engine::Input::queueKeyDown(engine::Key::Escape);
+    rt.runtime.input().queueKeyDown(engine::Key::Escape);
     rt.step();
     EXPECT_FALSE(second.isActive) << "the next press";
-    engine::Input::queueKeyUp(engine::Key::Escape);
+    rt.runtime.input().queueKeyUp(engine::Key::Escape);
     rt.step();
 }
 

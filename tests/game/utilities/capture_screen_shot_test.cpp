@@ -59,9 +59,9 @@ protected:
     }
     /// One frame with the C key going down, and one with it going up.
     static void PressC(TestRuntime& t) {
-        engine::Input::queueKeyDown(engine::Key::C);
+        t.runtime.input().queueKeyDown(engine::Key::C);
         t.step();
-        engine::Input::queueKeyUp(engine::Key::C);
+        t.runtime.input().queueKeyUp(engine::Key::C);
         t.step();
     }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"

@@ -86,26 +86,25 @@ TEST_F(SafeAreaTest, AnchorsAreTheSafeAreaAsFractionsOfTheParent) {
          true,
          {0.04f, 0},
          {0.96f, 0.95f}},
-        // 1080 x 1920 on 1000 x 2000: the canvas stands 1000 x 1777.8 with bars of 111 px
-        // above and below, where the notches are.
-        {"the notch falls in a bar",
+        // 1080 x 1920 on 1000 x 2000: the canvas grows to the window's shape, so the safe
+        // area's fractions of the screen are its fractions of the canvas.
+        {"a canvas of another shape",
          1000,
          2000,
          {0, 50, 1000, 1900},
          {1080, 1920},
          true,
-         {0, 0},
-         {1, 1}},
-        // 1000 x 2000 on 1500 x 2000: bars of 250 px at the sides; the cut-out on the left
-        // reaches 50 px into the canvas.
-        {"part of a cut-out inside the canvas",
+         {0, 0.025f},
+         {1, 0.975f}},
+        // 1000 x 2000 on 1500 x 2000: the canvas is 1500 units wide, the cut-outs at the sides.
+        {"cut-outs at the sides of a wide canvas",
          1500,
          2000,
-         {300, 0, 1200, 2000},
+         {300, 0, 900, 2000},
          {1000, 2000},
          true,
-         {0.05f, 0},
-         {1, 1}},
+         {0.2f, 0},
+         {0.8f, 1}},
     };
     for (const auto& c : cases) {
         TestRuntime local;

@@ -63,7 +63,8 @@ TEST(TextPatternTest, PatternsThatCannotWorkAreRefused) {
 }
 
 TEST(TextPatternTest, TheWorkLimitEndsAMatchAndIsReportedOncePerPattern) {
-    const std::string text = std::string(40, 'a') + "b";
+    std::string text(40, 'a');
+    text.push_back('b');
     QuietLog log;
     TextPattern nested("^(a+)+$", "nested");
     EXPECT_EQ(nested.Search(text), Outcome::LimitReached);

@@ -1,6 +1,7 @@
 // Waiting for an animator's state to play through: the frame the callback comes in, the
 // transition guard, waits that never end, and failures.
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "game/utilities/utility.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Utility::LoadSceneAsync: a task that completes when the scene is loaded (and active), telling
 // the progress on the way; failures fault the task and never reach the caller.
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "game/utilities/utility_scene.hpp"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "engine/anim/playable_director.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/time.hpp"
 #include "game/quiz/quiz_test_support.hpp"
 #include "game/utilities/utility.hpp"

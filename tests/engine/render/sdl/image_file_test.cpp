@@ -28,7 +28,7 @@ TEST(ImageFile, AScreenshotReadsBackAsDrawn) {
     const std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(backend.saveScreenshot(path));
 
-    const auto image = sdl::loadImage(path);
+    const auto image = loadImage(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 40);
     EXPECT_EQ(image->height(), 20);
@@ -39,7 +39,7 @@ TEST(ImageFile, AScreenshotReadsBackAsDrawn) {
     EXPECT_LT(right.r, 0.1f);
     std::filesystem::remove_all(dir);
 
-    EXPECT_FALSE(sdl::loadImage((dir / "missing.png").string()));
+    EXPECT_FALSE(loadImage((dir / "missing.png").string()));
     EXPECT_EQ(log.count(LogLevel::Warning), 1);
 }
 

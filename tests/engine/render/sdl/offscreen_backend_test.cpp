@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,31 +211,151 @@ TEST_F(OffscreenTest, ReportsNaturalSpriteSizes) {
     EXPECT_EQ(*size, (Vec2{20, 10}));
 }
 
+// The size an SVG declares in pixels is read from its svg element without rasterising it at
+// that size; one given in other units, or only by a view box, is what SDL_image makes of it.
+TEST_F(OffscreenTest, AnSvgsNaturalSizeCostsNoRasterisationWhenItSaysItPlainly) {
+    const struct {
+        const char* attributes;
+        Vec2 natural;
+        std::uint64_t rasterisations;
+    } cases[] = {
+        {R"(width="64" height="32")", {64, 32}, 0},
+        {R"(height='32.7px' stroke-width="9" width='64.9px')", {64, 32}, 0},
+        {R"(width="1in" height="0.5in")", {96, 48}, 1},
+        {R"(viewBox="0 0 40 20")", {40, 20}, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto file = tempFile("declared" + std::to_string(n++) + ".svg");
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << c.attributes
+                            << "><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>";
+        const auto before = backend.sprites().rasterisations();
+        const auto size = backend.spriteSize(file.string());
+        ASSERT_TRUE(size) << c.attributes;
+        EXPECT_EQ(*size, c.natural) << c.attributes;
+        EXPECT_EQ(backend.sprites().rasterisations() - before, c.rasterisations) << c.attributes;
+    }
+}
+
+// A picture is rasterised at its drawn size once that size holds from one frame to the next,
+// and at a size step above it while its size changes; steady frames rasterise and render
+// nothing again.
 TEST_F(OffscreenTest, SteadyFramesRasteriseNothingAgain) {
     list.add(sprite("red_square.svg", {0, 0, 41, 41}));
-    list.add(sprite("red_square.svg", {50, 0, 41, 41})); // same size: same texture
+    list.add(sprite("red_square.svg", {50, 0, 41, 41})); // the same size: the same texture
     TextStyle style;
     style.fontSize = 20;
     list.text("Steady text", {0, 50, 200, 50}, style, {0, 0, 0, 1});
     frame();
+    EXPECT_EQ(backend.sprites().textureCount(), 1u) << "the 44-pixel step";
+    frame();
     const auto rasters = backend.sprites().rasterisations();
     const auto renders = backend.texts().renders();
-    EXPECT_EQ(backend.sprites().textureCount(), 1u);
+    EXPECT_EQ(backend.sprites().textureCount(), 2u) << "and now the 41 itself";
     EXPECT_GT(renders, 0u);
     for (int i = 0; i < 5; ++i)
         frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters);
     EXPECT_EQ(backend.texts().renders(), renders);
 
-    // 41 and 43 pixels share the 44-pixel raster; twice as large is a new one.
+    // Growing to 43: the first frame draws from the 44-pixel step, the next makes the 43.
     list.clear();
     list.add(sprite("red_square.svg", {0, 0, 43, 43}));
     frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters);
-    list.add(sprite("red_square.svg", {0, 0, 80, 80}));
     frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters + 1);
-    EXPECT_EQ(backend.sprites().textureCount(), 2u);
+    frame();
+    EXPECT_EQ(backend.sprites().rasterisations(), rasters + 1);
+    EXPECT_TRUE(near(backend.pixel(42, 42), {255, 0, 0, 255})) << "drawn to its last pixel";
+    EXPECT_FALSE(near(backend.pixel(43, 43), {255, 0, 0, 255})) << "and not beyond";
+}
+
+// A command wholly under later opaque ones is not drawn, and the picture is the same as if
+// it were: only unturned, fully opaque rectangles and pictures hide, and only what they cover
+// as clipped.
+TEST_F(OffscreenTest, WhatOpaqueCommandsCoverWholeIsNotDrawn) {
+    const std::string dot = tempFile("dot.svg").string();
+    std::ofstream(dot) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                       << R"(<circle cx="5" cy="5" r="5" fill="#0000ff"/></svg>)";
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> over; // drawn after the green square at 20..60
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"an opaque rectangle over it",
+         [](DrawList& l) {
+             l.rect({10, 10, 60, 60}, {0, 0, 1, 1});
+         },
+         true},
+        {"an opaque picture over it",
+         [this](DrawList& l) {
+             l.add(sprite("halves.svg", {10, 10, 60, 60}));
+         },
+         true},
+        {"two opaque halves, neither whole",
+         [](DrawList& l) {
+             l.rect({10, 10, 30, 60}, {0, 0, 1, 1});
+             l.rect({40, 10, 30, 60}, {0, 0, 1, 1});
+         },
+         false},
+        {"a see-through rectangle",
+         [](DrawList& l) {
+             l.rect({10, 10, 60, 60}, {0, 0, 1, 0.5f});
+         },
+         false},
+        {"a picture with see-through parts",
+         [&](DrawList& l) {
+             l.add(sprite(dot.c_str(), {10, 10, 60, 60}));
+         },
+         false},
+        {"a turned rectangle",
+         [](DrawList& l) {
+             RectCommand& r = l.addRect();
+             r.rect = {0, 0, 80, 80};
+             r.color = {0, 0, 1, 1};
+             r.rotation = 10;
+         },
+         false},
+        {"an opaque rectangle clipped short of it",
+         [](DrawList& l) {
+             l.pushClip({0, 0, 40, 100});
+             l.rect({10, 10, 60, 60}, {0, 0, 1, 1});
+             l.popClip();
+         },
+         false},
+        {"a smaller one",
+         [](DrawList& l) {
+             l.rect({25, 25, 30, 30}, {0, 0, 1, 1});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        list.rect({20, 20, 40, 40}, {0, 1, 0, 1});
+        c.over(list);
+        const auto before = backend.hiddenCommands();
+        frame();
+        EXPECT_EQ(backend.hiddenCommands() - before, c.hidden ? 1u : 0u) << c.what;
+    }
+    // The picture is what it would be with everything drawn.
+    list.clear();
+    list.rect({20, 20, 40, 40}, {0, 1, 0, 1});
+    list.rect({10, 10, 60, 60}, {0, 0, 1, 1});
+    frame();
+    EXPECT_TRUE(near(backend.pixel(40, 40), kBlue8));
+    EXPECT_TRUE(near(backend.pixel(75, 40), kWhite8));
+
+    // Text under an opaque panel goes too.
+    list.clear();
+    TextStyle style;
+    style.fontSize = 20;
+    list.text("Hidden", {20, 20, 100, 30}, style, {0, 0, 0, 1});
+    list.rect({0, 0, 200, 100}, {1, 1, 1, 1});
+    const auto before = backend.hiddenCommands();
+    frame();
+    EXPECT_EQ(backend.hiddenCommands() - before, 1u);
 }
 
 TEST_F(OffscreenTest, UnusedTexturesAreDroppedAfterAWhile) {
@@ -241,7 +363,7 @@ TEST_F(OffscreenTest, UnusedTexturesAreDroppedAfterAWhile) {
     frame();
     EXPECT_EQ(backend.sprites().textureCount(), 1u);
     list.clear();
-    for (int i = 0; i <= sdl::SpriteCache::kKeepFrames; ++i)
+    for (int i = 0; i <= SpriteCache::kKeepFrames; ++i)
         frame();
     EXPECT_EQ(backend.sprites().textureCount(), 0u);
     // And come back when drawn again.
@@ -267,7 +389,7 @@ TEST_F(OffscreenTest, PreparedSpritesAreReadyWithoutDrawingAndStay) {
     // Nothing was drawn, and long after, the first frame drawing them makes nothing new.
     frame();
     EXPECT_TRUE(near(backend.pixel(20, 20), kWhite8));
-    for (int i = 0; i <= sdl::SpriteCache::kKeepFrames; ++i)
+    for (int i = 0; i <= SpriteCache::kKeepFrames; ++i)
         frame();
     EXPECT_EQ(backend.sprites().textureCount(), 3u);
     list = ahead;

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/null_backend.hpp"
+#include "engine/render/render_system.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
@@ -93,20 +94,20 @@ TEST_F(PlatformTest, MapsKeysIncludingBackAsEscape) {
     for (const Case& c : cases) {
         key(SDL_KEYDOWN, c.scancode, c.sym);
         t.step();
-        EXPECT_TRUE(Input::getKeyDown(c.key)) << int(c.sym);
-        EXPECT_TRUE(Input::getKey(c.key));
+        EXPECT_TRUE(t.runtime.input().getKeyDown(c.key)) << int(c.sym);
+        EXPECT_TRUE(t.runtime.input().getKey(c.key));
         key(SDL_KEYDOWN, c.scancode, c.sym, 1); // a repeat is no new press
         t.step();
-        EXPECT_FALSE(Input::getKeyDown(c.key));
+        EXPECT_FALSE(t.runtime.input().getKeyDown(c.key));
         key(SDL_KEYUP, c.scancode, c.sym);
         t.step();
-        EXPECT_FALSE(Input::getKey(c.key));
+        EXPECT_FALSE(t.runtime.input().getKey(c.key));
     }
     // Keys the game does not use change nothing.
     key(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x);
     t.step();
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-        EXPECT_FALSE(Input::getKey(static_cast<Key>(k)));
+        EXPECT_FALSE(t.runtime.input().getKey(static_cast<Key>(k)));
 }
 
 TEST_F(PlatformTest, TheLeftMouseButtonActsAsFingerZero) {
@@ -116,21 +117,46 @@ TEST_F(PlatformTest, TheLeftMouseButtonActsAsFingerZero) {
     mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT); // other buttons are ignored
     mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID); // made from a touch
     t.step();
-    const auto& events = Input::pointerEvents();
+    const auto& events = t.runtime.input().pointerEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, PointerEvent::Type::Down);
     EXPECT_EQ(events[0].screen, (Vec2{10, 20}));
     EXPECT_EQ(events[0].id, 0);
     EXPECT_EQ(events[1].type, PointerEvent::Type::Move);
     EXPECT_EQ(events[1].screen, (Vec2{15, 25}));
-    EXPECT_TRUE(Input::pointerHeld());
+    EXPECT_TRUE(t.runtime.input().pointerHeld());
 
     mouse(SDL_MOUSEBUTTONUP, 30, 40);
     t.step();
-    ASSERT_EQ(Input::pointerEvents().size(), 1u);
-    EXPECT_EQ(Input::pointerEvents()[0].type, PointerEvent::Type::Up);
-    EXPECT_EQ(Input::pointerPosition(), (Vec2{30, 40}));
-    EXPECT_FALSE(Input::pointerHeld());
+    ASSERT_EQ(t.runtime.input().pointerEvents().size(), 1u);
+    EXPECT_EQ(t.runtime.input().pointerEvents()[0].type, PointerEvent::Type::Up);
+    EXPECT_EQ(t.runtime.input().pointerPosition(), (Vec2{30, 40}));
+    EXPECT_FALSE(t.runtime.input().pointerHeld());
+}
+
+TEST_F(PlatformTest, TheWheelScrollsWhereThePointerIsInNotchesFlippedBack) {
+    const auto wheel = [](float y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 70;
+        e.wheel.mouseY = 80;
+        push(e);
+    };
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0.25f, SDL_MOUSEWHEEL_FLIPPED); // a trackpad with natural scrolling
+    wheel(1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
+    t.step();
+    const auto& events = t.runtime.input().pointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, PointerEvent::Type::Wheel);
+    EXPECT_EQ(events[0].screen, (Vec2{70, 80}));
+    EXPECT_EQ(events[0].wheel, (Vec2{0, 1}));
+    EXPECT_EQ(events[1].wheel, (Vec2{0, -0.25f}));
+    EXPECT_FALSE(t.runtime.input().pointerHeld()) << "a wheel presses nothing";
 }
 
 TEST_F(PlatformTest, FingersGetSmallIdsAndWindowPixels) {
@@ -141,7 +167,7 @@ TEST_F(PlatformTest, FingersGetSmallIdsAndWindowPixels) {
     finger(SDL_FINGERDOWN, 7003, 0, 1);   // takes the freed id 1
     finger(SDL_FINGERMOTION, 9999, 0, 0); // unknown finger: ignored
     t.step();
-    const auto& e = Input::pointerEvents();
+    const auto& e = t.runtime.input().pointerEvents();
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].id, 1);
     EXPECT_EQ(e[0].screen, (Vec2{500, 500}));
@@ -161,13 +187,13 @@ TEST_F(PlatformTest, FocusAndBackgroundBecomeApplicationEvents) {
     key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE);
     mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     t.step();
-    ASSERT_TRUE(Input::getKey(Key::Space));
+    ASSERT_TRUE(t.runtime.input().getKey(Key::Space));
 
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     t.step(); // polled in this frame's input phase, delivered at the start of the next
     // Losing focus lets go of what was held.
-    EXPECT_FALSE(Input::getKey(Key::Space));
-    EXPECT_FALSE(Input::pointerHeld());
+    EXPECT_FALSE(t.runtime.input().getKey(Key::Space));
+    EXPECT_FALSE(t.runtime.input().pointerHeld());
     t.step();
     EXPECT_EQ(watcher.focus, (std::vector<bool>{false}));
 
@@ -193,6 +219,47 @@ TEST_F(PlatformTest, QuitAndResize) {
     push(quit);
     t.step();
     EXPECT_TRUE(Application::quitRequested());
+}
+
+// The window's pixels may no longer be the last frame's after these: the next frame is drawn
+// in full though nothing in it changed; other events leave a steady frame undrawn.
+TEST_F(PlatformTest, EventsThatSpoilTheWindowsPixelsHaveTheNextFrameDrawn) {
+    RenderSystem render{t.runtime, backend};
+    struct Case {
+        const char* what;
+        void (*send)();
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"uncovered", [] { window(SDL_WINDOWEVENT_EXPOSED); }, true},
+        {"shown", [] { window(SDL_WINDOWEVENT_SHOWN); }, true},
+        {"restored", [] { window(SDL_WINDOWEVENT_RESTORED); }, true},
+        {"resized", [] { window(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 1000); }, true},
+        {"back in the foreground",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_APP_DIDENTERFOREGROUND;
+             push(e);
+         },
+         true},
+        {"render targets reset",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_TARGETS_RESET;
+             push(e);
+         },
+         true},
+        {"focus gained", [] { window(SDL_WINDOWEVENT_FOCUS_GAINED); }, false},
+        {"a key", [] { key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a); }, false},
+    };
+    t.step(); // the first frame is always drawn
+    for (const Case& c : cases) {
+        t.step(); // steady
+        const auto drawn = render.framesDrawn();
+        c.send();
+        t.step();
+        EXPECT_EQ(render.framesDrawn() - drawn, c.drawn ? 1 : 0) << c.what;
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 using engine::Application;
-using engine::sdl::SpriteCache;
+using engine::SpriteCache;
 
 TEST(SpriteCache, QuantisesRasterSizesToSmallSteps) {
     struct Case {

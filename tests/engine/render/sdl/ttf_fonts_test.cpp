@@ -17,7 +17,7 @@ struct TtfFontsTest : testing::Test {
 };
 
 TEST_F(TtfFontsTest, UsesTheFontsShippedWithTheContent) {
-    sdl::TtfFonts fonts;
+    TtfFonts fonts;
     ASSERT_TRUE(fonts.available());
     EXPECT_EQ(fonts.file(FontStyle::Regular), PENNANTIA_CONTENT_DIR "/fonts/DejaVuSans.ttf");
     EXPECT_EQ(fonts.file(FontStyle::Bold), PENNANTIA_CONTENT_DIR "/fonts/DejaVuSans-Bold.ttf");
@@ -26,7 +26,7 @@ TEST_F(TtfFontsTest, UsesTheFontsShippedWithTheContent) {
 }
 
 TEST_F(TtfFontsTest, MeasuresLikeTheTypeface) {
-    sdl::TtfFonts fonts;
+    TtfFonts fonts;
     const float hello = fonts.lineWidth("Hello", 32, FontStyle::Regular);
     EXPECT_GT(hello, 60);
     EXPECT_LT(hello, 110);
@@ -50,7 +50,7 @@ TEST(TtfFontsSearch, FallsBackToTheSystemFontsNamingTheOneAContentFolderLacks) {
     for (const Case& c : {Case{"/nonexistent-content", 0}, Case{folder, 1}}) {
         Application::setDataPath(c.content);
         Log::Capture log;
-        EXPECT_EQ(sdl::TtfFonts::findFontFile(FontStyle::Regular),
+        EXPECT_EQ(TtfFonts::findFontFile(FontStyle::Regular),
                   "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         EXPECT_EQ(
             log.count(LogLevel::Warning, "the content folder has no font " + c.content +

@@ -18,9 +18,7 @@ HostOptions nullHost(PixelSize size) {
 
 WidgetWorld::WidgetWorld(PixelSize size)
     : rt(nullHost(size)), backend(*rt.host.nullBackend()), render(rt.host.render()),
-      events(rt.host.events()) {
-    Input::reset();
-}
+      events(rt.host.events()) {}
 
 Canvas& WidgetWorld::canvas(const std::string& name, int sortingOrder) {
     Object& o = scene().createObject(name);

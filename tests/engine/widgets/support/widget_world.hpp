@@ -25,7 +25,6 @@ struct WidgetWorld {
     engine::EventSystem& events;
 
     explicit WidgetWorld(engine::PixelSize size = {1080, 1920});
-    ~WidgetWorld() { engine::Input::reset(); }
 
     engine::Scene& scene() { return rt.scene(); }
 

@@ -133,7 +133,6 @@ TestContent::~TestContent() {
 }
 
 ScreenWorld::ScreenWorld() {
-    engine::Input::reset();
     Games::RegisterGameTypes();
     rt.runtime.setScene(engine::loadSceneFromText(sceneText(), "screens test scene"));
     step(); // first frames: the view controller switches every screen off
@@ -142,9 +141,7 @@ ScreenWorld::ScreenWorld() {
     heard();
 }
 
-ScreenWorld::~ScreenWorld() {
-    engine::Input::reset();
-}
+ScreenWorld::~ScreenWorld() = default;
 
 bool ScreenWorld::stepUntil(const std::function<bool()>& done, int budget,
                             const std::string& what) {

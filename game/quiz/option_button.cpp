@@ -1,4 +1,4 @@
-#include "game/screens/option_button.hpp"
+#include "game/quiz/option_button.hpp"
 
 #include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"

@@ -1,5 +1,6 @@
 #pragma once
-// Where content sits inside a box: text in its label, children in a layout group.
+// Where content sits inside a box, the nine anchors: text in its label and children in a
+// layout group (widgets), the point of a text mesh's block at its object's position (render).
 #include <cstdint>
 
 #include "engine/core/enum_info.hpp"
