@@ -4,7 +4,7 @@
 // starts only with the first tap, which reaches the program where it landed; a whole quiz
 // played by taps on the touch screen wins, and its best time is still there after a reload
 // made the moment the won screen shows, as is one won just before the page was closed; the
-// settings survive a reload; the page is an installable app (manifest, icons, service worker)
+// data a focus loss writes survives a reload; the page is an installable app (manifest, icons, service worker)
 // that starts with no network and takes a new build at the next start; the download is small;
 // a second tab waits while the game is open in another.
 //
@@ -290,10 +290,16 @@ test("the sound waits for the first tap, which reaches the program where it land
 test("a whole quiz played by taps wins, and its best time survives a reload the moment the won screen shows", async () => {
   await open(page);
   await waitForStatus(page, (s) => s.state === "MainMenuScreen", "the main menu", 60);
+  // Each tap a moment after its control is ready, as a player reads the question: the quiz's
+  // time is then seconds long, not a blink the time text shows as 00:00.
   const tapTarget = async (what, seconds) => {
     const deadline = Date.now() + seconds * 1000;
     while (Date.now() < deadline) {
-      const centre = await page.evaluate((w) => window.Module.pennantiaTapTarget(w), what);
+      let centre = await page.evaluate((w) => window.Module.pennantiaTapTarget(w), what);
+      if (centre) {
+        await page.waitForTimeout(300);
+        centre = await page.evaluate((w) => window.Module.pennantiaTapTarget(w), what);
+      }
       if (centre) {
         const at = await toPage(page, centre);
         await page.touchscreen.tap(at.x, at.y);
@@ -382,19 +388,22 @@ test("a switch flipped by touch just before the page reloads is kept", async () 
                                                                    { encoding: "utf8" })), /^Music\t0$/m);
 });
 
-test("the settings written at a focus loss are there after a reload", async () => {
+test("what a focus loss writes is there after a reload", async () => {
   await open(page);
+  await waitForStatus(page, (s) => s.state === "MainMenuScreen", "the main menu", 60);
+  // Losing the focus writes the save file (and the settings, when they changed), as a phone
+  // switching apps would.
   const before = await page.evaluate(() => window.Module.pennantiaStorage.flushes);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
   await page.waitForFunction((n) => window.Module.pennantiaStorage.flushes > n &&
                              window.Module.pennantiaStorageIdle(), before, { timeout: 10000 });
-  const read = () => page.evaluate(() => window.Module.FS.readFile("/persistent/settings.txt",
-                                                                   { encoding: "utf8" }));
+  const read = () => page.evaluate(() => ["GameData.dat", "settings.txt"].map((name) =>
+    window.Module.FS.readFile("/persistent/" + name, { encoding: "utf8" })));
   const written = await read();
-  assert.ok(written.length > 0);
+  assert.ok(written.every((text) => text.length > 0), JSON.stringify(written));
   await page.reload();
   await firstFrame(page);
-  assert.equal(await read(), written);
+  assert.deepEqual(await read(), written);
   assert.equal((await status(page)).storage, "loaded");
 });
 
