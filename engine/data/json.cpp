@@ -1,5 +1,6 @@
 #include "engine/data/json.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -209,35 +210,72 @@ void JsonWriter::endArray() {
 
 JsonReader::JsonReader(const Json& in, const JsonReadOptions& options, std::string placePrefix)
     : options_(options), prefix_(std::move(placePrefix)) {
-    stack_.push_back({&in, 0, {}});
+    stack_.push_back({&in, 0, {}, {}});
 }
 
-std::string JsonReader::where(const std::string& place) const {
+std::string JsonReader::path(const std::string& place) const {
     std::string path;
-    for (std::size_t i = 1; i < stack_.size(); ++i) {
-        const std::string& p = stack_[i].place;
+    const auto append = [&](const std::string& p) {
+        if (p.empty())
+            return;
         if (!path.empty() && p.front() != '[')
             path += '.';
         path += p;
-    }
-    if (!place.empty()) {
-        if (!path.empty() && place.front() != '[')
-            path += '.';
-        path += place;
-    }
+    };
+    for (std::size_t i = 1; i < stack_.size(); ++i)
+        append(stack_[i].place);
+    append(place);
+    return path;
+}
+
+std::string JsonReader::where(const std::string& place) const {
     std::string out = options_.source + ": ";
     if (!prefix_.empty())
         out += prefix_ + ", ";
-    out += "field '" + path + "'";
+    out += "field '" + path(place) + "'";
     return out;
 }
 
 void JsonReader::problem(const std::string& place, const std::string& message) {
+    ++problems_;
+    if (exact()) {
+        const std::string at = path(place);
+        options_.problems->push_back({prefix_.empty() ? at
+                                      : at.empty()    ? prefix_
+                                                      : prefix_ + ", " + at,
+                                      message});
+        return;
+    }
     const std::string line = where(place) + ": " + message;
     if (options_.strict)
         throw DataError(line);
-    ++problems_;
     Log::error(line);
+}
+
+void JsonReader::checkUnread() {
+    const Frame& f = stack_.back();
+    if (f.node->is_array()) {
+        if (f.next < f.node->size())
+            problem({}, "holds " + std::to_string(f.node->size()) + " values; the field takes " +
+                            std::to_string(f.next));
+        return;
+    }
+    if (!f.node->is_object())
+        return;
+    for (auto it = f.node->begin(); it != f.node->end(); ++it) {
+        if (std::find(f.names.begin(), f.names.end(), it.key()) != f.names.end())
+            continue;
+        std::string known;
+        for (const auto& name : f.names)
+            known += (known.empty() ? "" : ", ") + name;
+        problem(it.key(), known.empty() ? "no field of this name (this record has none)"
+                                        : "no field of this name (the fields here: " + known + ")");
+    }
+}
+
+void JsonReader::finish() {
+    if (exact() && stack_.size() == 1)
+        checkUnread();
 }
 
 const Json* JsonReader::take(std::string_view name, std::string& place) {
@@ -251,6 +289,8 @@ const Json* JsonReader::take(std::string_view name, std::string& place) {
     place = std::string(name);
     if (!f.node->is_object())
         return nullptr;
+    if (exact() && std::find(f.names.begin(), f.names.end(), place) == f.names.end())
+        f.names.push_back(place);
     auto it = f.node->find(place);
     return it == f.node->end() ? nullptr : &*it;
 }
@@ -333,18 +373,29 @@ void JsonReader::visit(std::string_view name, std::string& value) {
 
 void JsonReader::visitEnum(std::string_view name, std::int64_t& value, const EnumTable& table) {
     read(name, [&](const Json& j) -> std::string {
+        const std::string type(table.typeName);
+        const bool vowel =
+            !type.empty() && std::string_view("AEIOU").find(type.front()) != std::string_view::npos;
+        const std::string a = vowel ? "an " : "a ";
         if (j.is_string()) {
-            const auto v = table.valueOf(j.get<std::string>());
-            if (!v)
-                return "'" + j.get<std::string>() + "' is not a " + std::string(table.typeName);
-            value = *v;
-            return {};
+            const std::string word = j.get<std::string>();
+            if (const auto v = table.valueOf(word)) {
+                value = *v;
+                return {};
+            }
+            std::string members;
+            for (const auto& m : table.members)
+                members += (members.empty() ? "" : ", ") + std::string(m.name);
+            if (word.empty())
+                return "an empty word is not " + a + type +
+                       ": leave the key out where there is none (the words: " + members + ")";
+            return "'" + word + "' is not " + a + type + " (the words: " + members + ")";
         }
-        if (j.is_number_integer()) {
+        if (j.is_number_integer() && !exact()) {
             value = j.get<std::int64_t>();
             return {};
         }
-        return "expected a " + std::string(table.typeName) + " name, found " + excerpt(j);
+        return "expected " + a + type + " name, found " + excerpt(j);
     });
 }
 
@@ -394,11 +445,13 @@ bool JsonReader::beginRecord(std::string_view name) {
         problem(place, "expected an object, found " + excerpt(*j));
         return false;
     }
-    stack_.push_back({j, 0, place});
+    stack_.push_back({j, 0, place, {}});
     return true;
 }
 
 void JsonReader::endRecord() {
+    if (exact())
+        checkUnread();
     stack_.pop_back();
 }
 
@@ -412,11 +465,13 @@ bool JsonReader::beginArray(std::string_view name, std::size_t& size) {
         return false;
     }
     size = j->size();
-    stack_.push_back({j, 0, place});
+    stack_.push_back({j, 0, place, {}});
     return true;
 }
 
 void JsonReader::endArray() {
+    if (exact())
+        checkUnread();
     stack_.pop_back();
 }
 
@@ -436,6 +491,7 @@ void readJson(const std::string& text, RecordAdapter& record, const JsonReadOpti
                         std::string(j.type_name()));
     JsonReader reader(j, options);
     record.visit(reader);
+    reader.finish();
 }
 
 void readJsonFile(const std::string& path, RecordAdapter& record, const JsonReadOptions& options) {

@@ -1,9 +1,11 @@
 #pragma once
 // Plain records to and from JSON through their visitFields. The writer makes compact JSON
 // with keys in declaration order; numbers are spelled so that they read back to the same
-// 32-bit float. The reader takes what the data holds and leaves other fields as they are;
-// keys it does not know are ignored.
+// 32-bit float. The reader takes what the data holds and leaves other fields as they are.
+// Strict and lenient reading ignore keys no field reads; exact reading (a problem list in the
+// options) reports them, with every other problem, to the caller.
 #include <string>
+#include <vector>
 
 #include "engine/data/field_visitor.hpp"
 
@@ -15,14 +17,28 @@ class Object;
 /// levels; a deeper one is refused with a DataError rather than walked.
 inline constexpr int kMostJsonNesting = 256;
 
+/// One problem an exact read found: the field's place from the top of the data
+/// ("categoriesQuestionData[1].questions[4].play.runners[0].statr") and what is wrong there.
+struct JsonProblem {
+    std::string place;
+    std::string message;
+};
+
 struct JsonReadOptions {
     /// Strict: the first problem (a value of the wrong type, an unknown enum name) throws
     /// DataError. Lenient: each problem is logged with its place and the field keeps its value.
+    /// Both ignore keys that no field reads. Not looked at in exact reading (problems set).
     bool strict = true;
     /// Named in messages ("content/data/questions.json").
     std::string source = "JSON";
     /// Resolves reference paths ("Canvas/Panel") while reading; nullptr leaves refs unset.
     const Object* referenceRoot = nullptr;
+    /// Exact reading: when set, every problem is appended here and nothing is thrown or
+    /// logged for it (the field keeps its value, the read goes on). Three more things count as
+    /// problems: a key that no field of its record reads (a misspelt name), an enumeration
+    /// written as a number instead of a member name, and a list longer than its fixed-length
+    /// field (a Vec3 of four). Text that is not JSON still throws DataError.
+    std::vector<JsonProblem>* problems = nullptr;
 };
 
 namespace detail {
@@ -65,6 +81,14 @@ template <Record R> void readJsonFile(const std::string& path, R& record) {
     JsonReadOptions options;
     options.strict = false;
     options.source = path;
+    detail::RecordAdapterOf<R> a(record);
+    detail::readJsonFile(path, a, options);
+}
+/// Reads a JSON file into the record as the options say (source: the path when left at its
+/// default); throws DataError when the file cannot be read or is not JSON.
+template <Record R> void readJsonFile(const std::string& path, R& record, JsonReadOptions options) {
+    if (options.source == JsonReadOptions{}.source)
+        options.source = path;
     detail::RecordAdapterOf<R> a(record);
     detail::readJsonFile(path, a, options);
 }

@@ -58,21 +58,30 @@ public:
     bool beginArray(std::string_view name, std::size_t& size) override;
     void endArray() override;
 
-    /// Problems met so far (lenient mode).
+    /// Problems met so far (lenient and exact modes).
     int problems() const override { return problems_; }
+    /// Ends the read: in exact mode, reports the top record's keys that no field read.
+    void finish();
 
 private:
     struct Frame {
         const Json* node;
-        std::size_t next = 0; // next element, for arrays
-        std::string place;    // "field" or "[3]"
+        std::size_t next = 0;           // next element, for arrays
+        std::string place;              // "field" or "[3]"
+        std::vector<std::string> names; // fields a record's visit asked for (exact mode)
     };
+    bool exact() const { return options_.problems != nullptr; }
+    /// Exact mode: a problem for every key of the top record that no field asked for, and for
+    /// the elements of the top list that nothing read.
+    void checkUnread();
     /// Hands the field's value to apply, which returns an error message or empty; does
     /// nothing when the data holds no value for the field.
     template <class F> void read(std::string_view name, F&& apply);
     /// The value for a field (or the next element in an array); nullptr when absent.
     const Json* take(std::string_view name, std::string& place);
     void problem(const std::string& place, const std::string& message);
+    /// The field's place from the top ("inners[0].count").
+    std::string path(const std::string& place) const;
     std::string where(const std::string& place) const;
 
     std::vector<Frame> stack_;

@@ -2,53 +2,56 @@
 
 #include <algorithm>
 
-#include "game/quiz/field_geometry.hpp"
+#include "game/plays/field_geometry.hpp"
 
 namespace Games::Pennantia::PlayRules {
 
-using Data::PlayDescription;
-using Data::PlayOutcome;
-using Data::PlayRunner;
 using FieldGeometry::BaseOrder;
+using Plays::Action;
+using Plays::HitKind;
+using Plays::Play;
+using Plays::PlayOutcome;
+using Plays::PlayRunner;
+using Plays::RunnerStart;
+using Plays::SpotArea;
 
-bool InPlay(const PlayDescription& play) {
-    return play.hit.kind != "NotInPlay" && !play.hit.kind.empty();
+bool InPlay(const Play& play) {
+    return play.hit.kind != HitKind::NotInPlay;
 }
 
-bool AirBall(const PlayDescription& play) {
-    return play.hit.kind == "LineDrive" || play.hit.kind == "FlyBall" || play.hit.kind == "PopUp" ||
-           InfieldFly(play);
+bool AirBall(const Play& play) {
+    return play.AirBall();
 }
 
-bool InfieldFly(const PlayDescription& play) {
-    return play.hit.kind == "InfieldFly";
+bool InfieldFly(const Play& play) {
+    return play.hit.kind == HitKind::InfieldFly;
 }
 
-const PlayRunner* RunnerAt(const PlayDescription& play, int base) {
+const PlayRunner* RunnerAt(const Play& play, int base) {
     for (const auto& r : play.runners)
         if (BaseOrder(r.base) == base)
             return &r;
     return nullptr;
 }
 
-bool RunnerOn(const PlayDescription& play, int base) {
+bool RunnerOn(const Play& play, int base) {
     return RunnerAt(play, base) != nullptr;
 }
 
-int Target(const PlayDescription& play, Start who) {
+int Target(const Play& play, Start who) {
     if (who == 0)
         return std::max(BaseOrder(play.batter.runsTo), 0);
     const PlayRunner* r = RunnerAt(play, who);
     if (!r)
         return 0;
-    if (r->start == "Holds")
+    if (r->start == RunnerStart::Holds)
         return who;
-    if (r->runsTo.empty())
-        return r->start == "Caught" ? who + 1 : who;
+    if (r->runsTo == Plays::Base::None)
+        return r->start == RunnerStart::Caught ? who + 1 : who;
     return std::max(BaseOrder(r->runsTo), who);
 }
 
-int ForcedTo(const PlayDescription& play, Start who) {
+int ForcedTo(const Play& play, Start who) {
     if (!InPlay(play) || InfieldFly(play))
         return 0;
     if (who == 0)
@@ -61,10 +64,10 @@ int ForcedTo(const PlayDescription& play, Start who) {
     return who + 1;
 }
 
-bool OffBase(const PlayDescription& play, int base) {
+bool OffBase(const Play& play, int base) {
     const PlayRunner* r = RunnerAt(play, base);
-    return r && (r->start == "OnContact" || r->start == "WithPitch" || r->start == "LeftEarly" ||
-                 r->start == "Caught");
+    return r && (r->start == RunnerStart::OnContact || r->start == RunnerStart::WithPitch ||
+                 r->start == RunnerStart::LeftEarly || r->start == RunnerStart::Caught);
 }
 
 bool Resolution::IsOut(Start who) const {
@@ -77,16 +80,16 @@ bool Resolution::Scores(Start who) const {
 
 namespace {
 
-bool LeavesBall(const std::string& action) {
-    return action == "Cover" || action == "BackUp" || action == "CutOff" || action == "Relay" ||
-           action == "LetGo";
+bool LeavesBall(Action action) {
+    return action == Action::Cover || action == Action::BackUp || action == Action::CutOff ||
+           action == Action::Relay || action == Action::LetGo;
 }
 
 /// Everyone who can be put out or score: the batter once he bats the ball (not when the
 /// infield-fly rule has put him out), and the runners.
-std::vector<Start> Participants(const PlayDescription& play) {
+std::vector<Start> Participants(const Play& play) {
     std::vector<Start> all;
-    if ((InPlay(play) && !InfieldFly(play)) || !play.batter.runsTo.empty())
+    if ((InPlay(play) && !InfieldFly(play)) || play.batter.runsTo != Plays::Base::None)
         all.push_back(0);
     for (int base = 1; base <= 3; ++base)
         if (RunnerOn(play, base))
@@ -94,42 +97,44 @@ std::vector<Start> Participants(const PlayDescription& play) {
     return all;
 }
 
-bool LeftBase(const PlayDescription& play, Start who) {
+bool LeftBase(const Play& play, Start who) {
     return OffBase(play, who);
 }
 
 /// True when the ball is left in foul ground: a foul spot, or a spot on a line.
-bool FoulSide(const PlayDescription& play) {
-    const auto spot = Data::FindFieldSpot(play.hit.location);
-    if (!spot)
+bool FoulSide(const Play& play) {
+    if (play.hit.location == Plays::Spot::None)
         return false;
-    return spot->area == "Foul" || spot->angle < 5 || spot->angle > 85;
+    const Plays::SpotPlace& spot = Plays::PlaceOf(play.hit.location);
+    return spot.area == SpotArea::Foul || spot.angle < 5 || spot.angle > 85;
 }
 
 } // namespace
 
-Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
+Resolution Resolve(const Play& play, const PlayOutcome& o) {
     Resolution res;
     const bool inPlay = InPlay(play);
     const bool air = AirBall(play);
     const bool playerHasBall = play.hit.fielder == play.player;
     res.ballLeft = playerHasBall && LeavesBall(o.action);
-    if (res.ballLeft && o.action == "LetGo" && !o.fielder.empty() && o.fielder != play.player)
+    if (res.ballLeft && o.action == Action::LetGo && o.fielder != Plays::Fielder::None &&
+        o.fielder != play.player)
         res.takenBy = o.fielder;
     res.batterOutByRule = InfieldFly(play);
-    const bool someoneTakesIt = !res.ballLeft || !res.takenBy.empty();
+    const bool someoneTakesIt = !res.ballLeft || res.takenBy != Plays::Fielder::None;
     // An air ball is caught when somebody takes it, the outcome has the out it makes (an
     // infield fly's batter is out anyway) and the play says it is a catch: the player catches
     // it, it is a pop-up, a runner tags up on it, or an infielder takes it. A drive to the
     // outfield that runners run on is a hit.
-    bool catchable = o.action == "Catch" || play.hit.kind == "PopUp" || InfieldFly(play);
+    bool catchable =
+        o.action == Action::Catch || play.hit.kind == HitKind::PopUp || InfieldFly(play);
     for (const auto& r : play.runners)
-        catchable = catchable || r.start == "TagUp" || r.start == "LeftEarly";
-    if (const auto spot = Data::FindFieldSpot(play.hit.location))
-        catchable = catchable || spot->area != "Outfield";
+        catchable = catchable || r.start == RunnerStart::TagUp || r.start == RunnerStart::LeftEarly;
+    if (play.hit.location != Plays::Spot::None)
+        catchable = catchable || Plays::PlaceOf(play.hit.location).area != SpotArea::Outfield;
     res.caught = air && someoneTakesIt && catchable && (o.outsMade >= 1 || res.batterOutByRule);
-    res.foul = inPlay && res.ballLeft && res.takenBy.empty() && o.action == "LetGo" &&
-               FoulSide(play) && o.outsMade == 0 && o.runsScored == 0;
+    res.foul = inPlay && res.ballLeft && res.takenBy == Plays::Fielder::None &&
+               o.action == Action::LetGo && FoulSide(play) && o.outsMade == 0 && o.runsScored == 0;
     const std::vector<Start> everyone = Participants(play);
     const int base = BaseOrder(o.base);
 
@@ -151,14 +156,14 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
     if (base > 0) {
         const int named = FieldGeometry::RunnerStart(o.runner);
         if (named >= 0) {
-            const bool forced = forcedTo(named) == base && o.action != "Tag";
+            const bool forced = forcedTo(named) == base && o.action != Action::Tag;
             add({named, base, forced, false});
-        } else if (o.action == "Tag") {
+        } else if (o.action == Action::Tag) {
             // A tag at a base without a named runner: whoever heads there.
         }
         if (named < 0) {
             for (Start who : everyone)
-                if (forcedTo(who) == base && o.action != "Tag")
+                if (forcedTo(who) == base && o.action != Action::Tag)
                     add({who, base, true, false});
             for (Start who : everyone)
                 if (who < base && Target(play, who) >= base && !(who == 0 && res.caught))
@@ -166,16 +171,16 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
             if (air && base <= 3 && LeftBase(play, base))
                 add({base, base, false, false}); // doubled off his base
         }
-    } else if (o.action == "Tag") {
+    } else if (o.action == Action::Tag) {
         const int named = FieldGeometry::RunnerStart(o.runner);
         if (named >= 0)
             add({named, 0, false, false});
     }
     // Then the batter at first (the back end of a double play), unless the ball went to the
     // outfield and he runs on past first: on a hit he has first long before any throw ...
-    const auto spot = Data::FindFieldSpot(play.hit.location);
-    const bool batterPastFirst =
-        spot && spot->area == "Outfield" && !res.caught && Target(play, 0) >= 2;
+    const bool batterPastFirst = play.hit.location != Plays::Spot::None &&
+                                 Plays::PlaceOf(play.hit.location).area == SpotArea::Outfield &&
+                                 !res.caught && Target(play, 0) >= 2;
     if (!res.caught && inPlay && Target(play, 0) >= 1 && !batterPastFirst)
         add({0, 1, true, false});
     // ... runners doubled off after a catch ...
@@ -245,7 +250,7 @@ Resolution Resolve(const PlayDescription& play, const PlayOutcome& o) {
     return res;
 }
 
-std::vector<std::string> Contradictions(const PlayDescription& play) {
+std::vector<std::string> Contradictions(const Play& play) {
     std::vector<std::string> out;
     const bool air = AirBall(play);
     int baseline = play.outcomes.empty() ? 0 : 3;
@@ -253,8 +258,9 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
         baseline = std::min(baseline, o.outsMade);
     for (std::size_t i = 0; i < play.outcomes.size(); ++i) {
         const PlayOutcome& o = play.outcomes[i];
-        const std::string place = "outcome " + std::to_string(i) + " (" + o.action +
-                                  (o.base.empty() ? "" : " " + o.base) + ")";
+        const std::string place =
+            "outcome " + std::to_string(i) + " (" + std::string(Plays::NameOf(o.action)) +
+            (o.base == Plays::Base::None ? "" : " " + std::string(Plays::NameOf(o.base))) + ")";
         const Resolution res = Resolve(play, o);
         const int base = BaseOrder(o.base);
 
@@ -280,24 +286,24 @@ std::vector<std::string> Contradictions(const PlayDescription& play) {
         // not from this choice.
         const bool ownBall = play.hit.fielder == play.player || !InPlay(play);
         const int beyondCatch = o.outsMade - std::max(res.caught ? 1 : 0, baseline);
-        if (o.action == "StepOnBase" && ownBall && beyondCatch >= 1 && base > 0) {
+        if (o.action == Action::StepOnBase && ownBall && beyondCatch >= 1 && base > 0) {
             bool force = false;
             if (InPlay(play) && !res.caught)
                 for (Start who = 0; who <= 3; ++who)
                     force = force || ForcedTo(play, who) == base;
             const bool doubleOff = air && base <= 3 && LeftBase(play, base) && res.caught;
             if (!force && !doubleOff)
-                out.push_back(place + ": steps on " + o.base +
+                out.push_back(place + ": steps on " + std::string(Plays::NameOf(o.base)) +
                               " for an out, but no runner is forced there" +
                               (air ? " and none is off that base after a catch" : ""));
         }
-        if (o.action == "Throw" && ownBall && base > 0 && beyondCatch >= 1) {
+        if (o.action == Action::Throw && ownBall && base > 0 && beyondCatch >= 1) {
             bool someone = RunnerOn(play, base <= 3 ? base : 0) && base <= 3;
             for (Start who = 0; who <= 3 && !someone; ++who)
                 someone =
                     (who == 0 || RunnerOn(play, who)) && who < base && Target(play, who) >= base;
             if (!someone)
-                out.push_back(place + ": throws to " + o.base +
+                out.push_back(place + ": throws to " + std::string(Plays::NameOf(o.base)) +
                               " for an out, but no runner is on, forced to or heading for it");
         }
         // No run counts when the third out is a force out or the batter's.

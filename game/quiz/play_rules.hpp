@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/quiz/play_description.hpp"
+#include "game/plays/play.hpp"
 
 namespace Games::Pennantia::PlayRules {
 
@@ -15,24 +15,24 @@ namespace Games::Pennantia::PlayRules {
 using Start = int;
 
 /// True when the ball is hit into play (not a pitch that is taken or missed).
-bool InPlay(const Data::PlayDescription& play);
+bool InPlay(const Plays::Play& play);
 /// True for a ball in the air: a line drive, a fly ball, a pop-up or an infield fly.
-bool AirBall(const Data::PlayDescription& play);
+bool AirBall(const Plays::Play& play);
 /// True for an infield fly: the batter is out by rule, caught or not, and nobody is forced.
-bool InfieldFly(const Data::PlayDescription& play);
+bool InfieldFly(const Plays::Play& play);
 /// True when a runner on that base is off it when the ball is hit: he runs on contact or with
 /// the pitch, left early on a tag-up, or is caught between the bases.
-bool OffBase(const Data::PlayDescription& play, int base);
+bool OffBase(const Plays::Play& play, int base);
 /// True when a runner starts on that base (1..3).
-bool RunnerOn(const Data::PlayDescription& play, int base);
+bool RunnerOn(const Plays::Play& play, int base);
 /// The runner record of the runner on that base, or nullptr.
-const Data::PlayRunner* RunnerAt(const Data::PlayDescription& play, int base);
+const Plays::PlayRunner* RunnerAt(const Plays::Play& play, int base);
 /// The base (1..4) a participant heads for: the batter's runsTo, a runner's runsTo, or his own
 /// base when he holds (0 for a batter who does not run).
-int Target(const Data::PlayDescription& play, Start who);
+int Target(const Plays::Play& play, Start who);
 /// The base a participant is forced to on a ball on the ground (0 when he is not forced): the
 /// batter to first, a runner when every base behind him is taken.
-int ForcedTo(const Data::PlayDescription& play, Start who);
+int ForcedTo(const Plays::Play& play, Start who);
 
 /// One out of an outcome.
 struct Out {
@@ -51,8 +51,8 @@ struct Resolution {
     /// The player leaves a ball that comes to him (he covers, backs up or lets it go).
     bool ballLeft = false;
     /// The fielder who takes a ball the player leaves to him (an outcome's LetGo naming one);
-    /// empty when nobody does.
-    std::string takenBy;
+    /// None when nobody does.
+    Plays::Fielder takenBy = Plays::Fielder::None;
     /// The batter is out by the infield-fly rule; that out is not among `outs`.
     bool batterOutByRule = false;
     /// The ball ends up foul and dead: nobody advances.
@@ -71,10 +71,10 @@ struct Resolution {
 };
 
 /// Reads outcome o of play (see Resolution).
-Resolution Resolve(const Data::PlayDescription& play, const Data::PlayOutcome& o);
+Resolution Resolve(const Plays::Play& play, const Plays::PlayOutcome& o);
 
 /// Every way the outcomes of play contradict its situation, one line each ("outcome 2: steps
 /// on Second for an out, but nobody is forced there"); empty when none does.
-std::vector<std::string> Contradictions(const Data::PlayDescription& play);
+std::vector<std::string> Contradictions(const Plays::Play& play);
 
 } // namespace Games::Pennantia::PlayRules

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/anim/playable_director.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/data/json.hpp"
-#include "game/quiz/play_scene_builder.hpp"
+#include "game/plays/play_reader.hpp"
+#include "game/plays/scene_emitter.hpp"
+#include "game/plays/simulation.hpp"
 #include "game/quiz/question_visual_player.hpp"
 
 namespace Games::Pennantia::Data {
@@ -337,7 +341,9 @@ std::vector<std::string> QuestionsData::LeaveOutUnfitQuestions() {
         auto& entry = categoriesQuestionData[i];
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             QuestionData& q = entry.questions[p];
-            q.drawable = QuestionProblems(entry, i, p, scenes, false).empty();
+            // A question the reading found broken (its play among it) is as unfit as one whose
+            // answer or scene does not fit.
+            q.drawable = !q.broken() && QuestionProblems(entry, i, p, scenes, false).empty();
             if (!q.drawable)
                 out.push_back(questionName(entry, i, q, p) + ": left out of the draw");
         }
@@ -378,8 +384,6 @@ std::vector<std::string> QuestionsData::QuestionProblems(
                 count(static_cast<std::size_t>(scenesHere), "answer scene", "answer scenes") +
                 " for " + count(entry.options.size(), "option", "options"));
     }
-    for (const auto& problem : q.play.Validate(optionCount, q.correctAnswerIndex))
-        out.push_back(name + ": play: " + problem);
     return out;
 }
 
@@ -392,8 +396,17 @@ namespace {
 // its generated path; false (logged) when the play cannot be drawn.
 bool makeScene(const QuestionCategoryData& entry, std::size_t i, QuestionData& q, std::size_t p) {
     const std::string path = QuestionsData::GeneratedScenePath(entry.categoryType, p);
+    // A play broken in itself is not played (its problems are told already); one that is
+    // sound but has too few outcomes for its options is drawn, and the checks say its scene
+    // falls short.
+    if (!Plays::CheckPlay(q.play, static_cast<int>(q.play.outcomes.size()), q.correctAnswerIndex)
+             .empty()) {
+        engine::Log::error(questionName(entry, i, q, p) +
+                           ": its scene cannot be made: its play breaks its rules");
+        return false;
+    }
     try {
-        auto scene = PlaySceneBuilder::Build(q.play, path);
+        auto scene = Plays::SceneEmitter::Build(q.play, path);
         engine::AssetStore::provide(path, scene);
         q.visualPlayerPrefab = engine::AssetRef<engine::Template>(scene, path);
         return true;
@@ -471,22 +484,121 @@ void QuestionsData::ReleaseQuestionScenes(const std::vector<QuestionData*>& ques
     }
 }
 
+// -- Reading a bank file
+
+std::string BankProblem::Text(const std::string& file) const {
+    return file + ": " + (place.empty() ? "" : place + ": ") + message;
+}
+
+std::string QuestionPlace(QuizCategoryType categoryType, const QuestionData& q,
+                          std::size_t position) {
+    return QuizCategoryName(categoryType) + " question " + std::to_string(q.questionIndex) +
+           " (position " + std::to_string(position) + ")";
+}
+
+std::string BankFileName(const std::string& fullPath) {
+    const std::string folder = engine::Application::dataPath() + "/";
+    if (folder.size() > 1 && fullPath.size() > folder.size() &&
+        fullPath.compare(0, folder.size(), folder) == 0)
+        return fullPath.substr(folder.size());
+    return fullPath;
+}
+
+namespace {
+
+/// The entry and question a reader's place lies in ("categoriesQuestionData[1].questions[4]
+/// .play.outs"), and the rest of the place ("play.outs"); none for a place outside a question.
+struct QuestionField {
+    std::size_t entry = 0;
+    std::size_t position = 0;
+    std::string field;
+};
+
+std::optional<QuestionField> InQuestion(const std::string& place) {
+    static const std::string kEntries = "categoriesQuestionData[";
+    static const std::string kQuestions = "].questions[";
+    if (place.compare(0, kEntries.size(), kEntries) != 0)
+        return std::nullopt;
+    const std::size_t entryEnd = place.find(kQuestions, kEntries.size());
+    if (entryEnd == std::string::npos)
+        return std::nullopt;
+    const std::size_t positionStart = entryEnd + kQuestions.size();
+    const std::size_t positionEnd = place.find(']', positionStart);
+    if (positionEnd == std::string::npos)
+        return std::nullopt;
+    QuestionField at;
+    at.entry = std::stoul(place.substr(kEntries.size(), entryEnd - kEntries.size()));
+    at.position = std::stoul(place.substr(positionStart, positionEnd - positionStart));
+    if (positionEnd + 1 < place.size())
+        at.field = place.substr(positionEnd + (place[positionEnd + 1] == '.' ? 2 : 1));
+    return at;
+}
+
+} // namespace
+
+QuestionsReading ReadQuestionsData(const std::string& fullPath) {
+    QuestionsReading reading;
+    reading.bank = std::make_shared<QuestionsData>();
+    QuestionsData& bank = *reading.bank;
+    std::vector<engine::JsonProblem> found;
+    engine::readJsonFile(fullPath, bank, {.source = fullPath, .problems = &found});
+
+    // The reader's problems go to their questions; the rest are the bank's own.
+    static const std::string kPlay = "play.";
+    std::map<const QuestionData*, std::vector<std::string>> refusedInPlay;
+    for (const auto& p : found) {
+        const auto at = InQuestion(p.place);
+        if (at && at->entry < bank.categoriesQuestionData.size() &&
+            at->position < bank.categoriesQuestionData[at->entry].questions.size()) {
+            QuestionData& q = bank.categoriesQuestionData[at->entry].questions[at->position];
+            q.problems.push_back(at->field.empty() ? p.message : at->field + ": " + p.message);
+            if (at->field.compare(0, kPlay.size(), kPlay) == 0)
+                refusedInPlay[&q].push_back(at->field.substr(kPlay.size()));
+        } else {
+            reading.problems.push_back({p.place, p.message});
+        }
+    }
+    // Then every play held to its rules, against the options its question is shown with.
+    for (auto& entry : bank.categoriesQuestionData) {
+        const int optionCount = static_cast<int>(entry.options.size());
+        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
+            QuestionData& q = entry.questions[p];
+            auto playProblems =
+                Plays::CheckPlay(q.play, optionCount, q.correctAnswerIndex, refusedInPlay[&q]);
+            // A sound play is played out: an outcome the simulation does not derive is the
+            // author's to mend, in the text or the play.
+            if (playProblems.empty() && refusedInPlay[&q].empty())
+                playProblems = Plays::OutcomeDisagreements(q.play, Plays::SimulatePlay(q.play));
+            for (const auto& problem : playProblems)
+                q.problems.push_back("play" + (problem.field.empty() ? "" : "." + problem.field) +
+                                     ": " + problem.message);
+            const std::string name = QuestionPlace(entry.categoryType, q, p);
+            for (const auto& problem : q.problems)
+                reading.problems.push_back({name, problem});
+        }
+    }
+    return reading;
+}
+
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath) {
-    auto bank = std::make_shared<QuestionsData>();
-    engine::readJsonFile(fullPath, *bank);
+    QuestionsReading reading = ReadQuestionsData(fullPath);
+    const std::string file = BankFileName(fullPath);
+    for (const auto& problem : reading.problems)
+        engine::Log::error(problem.Text(file));
+    auto bank = reading.bank;
     for (const auto& problem : bank->CheckLimits())
-        engine::Log::error(fullPath + ": " + problem);
+        engine::Log::error(file + ": " + problem);
     for (const auto& leftOut : bank->LeaveOutUnfitQuestions())
-        engine::Log::error(fullPath + ": " + leftOut);
+        engine::Log::error(file + ": " + leftOut);
     if (const std::string refused = bank->BankRefusal(); !refused.empty()) {
-        engine::Log::error(fullPath + ": the question bank is refused: " + refused);
+        engine::Log::error(file + ": the question bank is refused: " + refused);
         return bank;
     }
     for (auto type :
          {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase, QuizCategoryType::ThirdBase,
           QuizCategoryType::ShortStop, QuizCategoryType::Miscellaneous})
         if (const std::string refused = bank->CategoryRefusal(type); !refused.empty())
-            engine::Log::error(fullPath + ": category " + QuizCategoryName(type) +
+            engine::Log::error(file + ": category " + QuizCategoryName(type) +
                                " is refused: " + refused);
     return bank;
 }

@@ -23,7 +23,7 @@
 
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
-#include "game/quiz/play_description.hpp"
+#include "game/plays/play.hpp"
 #include "game/quiz/quiz_category_type.hpp"
 
 namespace engine {
@@ -52,8 +52,15 @@ struct QuestionData {
     std::vector<std::string> options;
     /// Authored: why the right answer is right. Nothing in the quiz reads it.
     std::string explanation;
-    /// Authored: the play the scene shows, checked when the bank loads.
-    PlayDescription play;
+    /// Authored: the play the scene shows, read and checked when the bank loads.
+    Plays::Play play;
+
+    /// Not authored: every problem found in this question when the bank was read (an unknown
+    /// key, word or type anywhere in it, a play that breaks its rules), each "field: what";
+    /// empty for a sound question.
+    std::vector<std::string> problems;
+    /// A question with a problem is broken: what it says or shows cannot be trusted.
+    bool broken() const { return !problems.empty(); }
 
     /// Not authored: the fields the bank file gave a value this record cannot take (each
     /// logged with its place as it was read, the field keeping its default).
@@ -128,15 +135,16 @@ struct QuestionsData {
     /// quiz; a count per entry, each within its entry, adding up to a whole quiz; for every
     /// question a right answer among the options shown and a scene (a template whose root has
     /// a QuestionVisualPlayer with an introduction and an answer director per option, none
-    /// holding or looping); and each question's play (PlayDescription::Validate).
+    /// holding or looping). A question's own problems (its play among them) are found when the
+    /// bank is read (ReadQuestionsData), not here.
     std::vector<std::string> CheckLimits() const;
 
     /// Gives every question without a scene template the scene generated from its play
-    /// (PlaySceneBuilder), named "plays/<category>/<n>" with n its 1-based position in its
-    /// entry, and provides it to the asset store under that path. A play that cannot be drawn
-    /// is logged as an error naming the question and leaves the question without a scene.
-    /// Returns how many scenes were made. For tools that look at every scene; the game makes
-    /// each one when it is drawn (GenerateQuestionScene).
+    /// (Plays::SceneEmitter, from the play's simulation), named "plays/<category>/<n>" with n its
+    /// 1-based position in its entry, and provides it to the asset store under that path. A play
+    /// that cannot be drawn is logged as an error naming the question and leaves the question
+    /// without a scene. Returns how many scenes were made. For tools that look at every scene;
+    /// the game makes each one when it is drawn (GenerateQuestionScene).
     int GenerateQuestionScenes();
     /// The same for one question of this bank, when it has no scene yet, checked as the load
     /// checks a template (CheckLimits): true when it has a sound one afterwards. A scene that
@@ -169,10 +177,45 @@ private:
                      bool templateOnce);
 };
 
-/// Reads a bank file (a full path) leniently, as data (no question's scene is made: each is
-/// made when a quiz draws it, GenerateQuestionScene), logs every CheckLimits breach as an error
-/// line naming the file, leaves the unfit questions out of the draw (LeaveOutUnfitQuestions)
-/// and logs the bank's or each category's refusal. Throws engine::DataError when the file is
+/// One problem of a bank file found when it is read.
+struct BankProblem {
+    /// Where: the question and its field ("ShortStop question 18 (position 17):
+    /// play.runners[0].statr"), or the bank's own field ("categoriesQuestionData[2].optons").
+    std::string place;
+    std::string message;
+    /// The line that reports it, the same at the game's load and in the content check:
+    /// "<file>: <place>: <message>".
+    std::string Text(const std::string& file) const;
+};
+
+/// How a question is named in reports: "ShortStop question 18 (position 17)", its category,
+/// its authored number and its position in the category's list.
+std::string QuestionPlace(QuizCategoryType categoryType, const QuestionData& q,
+                          std::size_t position);
+
+/// A bank as read from its file, with every problem found in it.
+struct QuestionsReading {
+    std::shared_ptr<QuestionsData> bank;
+    /// The bank's own problems first, then each question's, in bank order.
+    std::vector<BankProblem> problems;
+};
+
+/// Reads a bank file (a full path) exactly: a key no field reads (a misspelt `questionTxt`,
+/// `statr`), a word outside its list and a value of the wrong type are problems wherever they
+/// are, and every question's play is held to Plays::CheckPlay against its category's options.
+/// Each question's problems are also kept in its `problems`, which makes it broken. Reads no
+/// scenes. Throws engine::DataError when the file is missing or not JSON.
+QuestionsReading ReadQuestionsData(const std::string& fullPath);
+
+/// The name a bank file is reported by: its path under the content folder when it lies
+/// there ("data/questions.json"), otherwise the path as given.
+std::string BankFileName(const std::string& fullPath);
+
+/// Reads a bank file (a full path) with ReadQuestionsData, logs every problem as an error line
+/// (BankProblem::Text, naming the file by BankFileName), logs every CheckLimits breach the same
+/// way, leaves the unfit and the broken questions out of the draw (LeaveOutUnfitQuestions) and
+/// logs the bank's or each category's refusal. No question's scene is made here: each is made
+/// when a quiz draws it (GenerateQuestionScene). Throws engine::DataError when the file is
 /// missing or not JSON.
 /// RegisterQuizTypes installs it as the loader of AssetRef<QuestionsData>.
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);

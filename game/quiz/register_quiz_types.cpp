@@ -2,7 +2,8 @@
 
 #include "engine/data/asset.hpp"
 #include "engine/data/type_registry.hpp"
-#include "game/quiz/ball.hpp"
+#include "game/plays/ball.hpp"
+#include "game/plays/result_mark.hpp"
 #include "game/quiz/bat.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 #include "game/quiz/question_scene_preparer.hpp"
@@ -10,7 +11,6 @@
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
-#include "game/quiz/result_mark.hpp"
 #include "game/quiz/test_script.hpp"
 
 namespace Games::Pennantia {

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kWin,
                      0,
                      {kWonLine},
-                     {"correctAnswerIndex': expected a whole number, found \"one\"",
+                     {"correctAnswerIndex: expected a whole number, found \"one\"",
                       "question 3 (position 2): its correctAnswerIndex could not be read",
                       "question 3 (position 2): left out of the draw"}},
         DegradedCase{"MoreOptionsThanAnswerScenes",
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {kWonLine},
                      {"has 8 answer scenes for 12 options",
-                      "category SecondBase is refused: category SecondBase (entry 1) holds 20 "
+                      "category SecondBase is refused: category SecondBase (entry 1) holds 32 "
                       "questions, 0 of them fit to draw"}},
         DegradedCase{"NoQuestionsInAQuiz",
                      [](const fs::path& c, const fs::path&) {

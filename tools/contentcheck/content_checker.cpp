@@ -1,5 +1,7 @@
 #include "tools/contentcheck/content_checker.hpp"
 
+#include "tools/contentcheck/bank_rules.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -16,8 +18,9 @@
 #include "engine/data/json.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/data/type_registry.hpp"
+#include "game/plays/play_reader.hpp"
+#include "game/plays/scene_emitter.hpp"
 #include "game/quiz/play_rules.hpp"
-#include "game/quiz/play_scene_builder.hpp"
 #include "game/quiz/player_quiz_stats.hpp"
 #include "game/quiz/question_visual_player.hpp"
 #include "game/quiz/questions_data.hpp"
@@ -27,7 +30,8 @@ namespace contentcheck {
 namespace fs = std::filesystem;
 using Games::Pennantia::QuizCategoryName;
 using Games::Pennantia::QuizCategoryType;
-using Games::Pennantia::Data::PlayDescription;
+using Games::Pennantia::Plays::Play;
+namespace Plays = Games::Pennantia::Plays;
 using Games::Pennantia::Data::QuestionCategoryData;
 using Games::Pennantia::Data::QuestionData;
 using Games::Pennantia::Data::QuestionsData;
@@ -47,8 +51,6 @@ constexpr std::size_t kMinQuestions = 20;
 constexpr std::size_t kMinOptions = 4;
 constexpr std::size_t kMaxOptions = 8;
 constexpr std::size_t kMaxOptionLength = 24;
-constexpr double kMaxShareOfOneAnswer = 0.6;
-constexpr std::size_t kMinRightAnswers = 3;
 /// Longer than this and a scene holds the quiz up; it is surely a slip.
 constexpr double kMaxSceneSeconds = 30;
 
@@ -90,24 +92,27 @@ bool Exists(const std::string& contentPath) {
 }
 
 std::string Where(QuizCategoryType type, const QuestionData& q, std::size_t position) {
-    return QuizCategoryName(type) + " question " + std::to_string(q.questionIndex) + " (position " +
-           std::to_string(position) + ")";
+    return Games::Pennantia::Data::QuestionPlace(type, q, position);
 }
 
-const char* PlayerOf(QuizCategoryType c) {
+Plays::Fielder PlayerOf(QuizCategoryType c) {
     switch (c) {
     case QuizCategoryType::FirstBase:
-        return "FirstBaseman";
+        return Plays::Fielder::FirstBaseman;
     case QuizCategoryType::SecondBase:
-        return "SecondBaseman";
+        return Plays::Fielder::SecondBaseman;
     case QuizCategoryType::ThirdBase:
-        return "ThirdBaseman";
+        return Plays::Fielder::ThirdBaseman;
     case QuizCategoryType::ShortStop:
-        return "Shortstop";
+        return Plays::Fielder::Shortstop;
     case QuizCategoryType::Miscellaneous:
         break;
     }
-    return "";
+    return Plays::Fielder::None;
+}
+
+std::string Word(std::string_view word) {
+    return std::string(word);
 }
 
 // -- Asset paths named by a component's fields
@@ -246,22 +251,6 @@ void CheckOptionList(Report& report, const std::string& file, const std::string&
     }
 }
 
-/// The facts of a play's situation as one comparable text: runners, outs, batter, batted
-/// ball, infield and game, whoever the question is asked of.
-std::string SituationKey(const PlayDescription& p) {
-    PlayDescription situation = p;
-    situation.player.clear();
-    situation.outcomes.clear();
-    return engine::writeJson(situation);
-}
-
-std::string AnswerKey(const PlayDescription& p) {
-    for (const auto& o : p.outcomes)
-        if (o.correct)
-            return o.action + ":" + o.base + ":" + o.fielder + ":" + o.runner;
-    return "";
-}
-
 void CheckBank(Report& report, const std::string& file, const QuestionsData& bank) {
     if (bank.maxQuestionsPerCategory != kQuizLength)
         report.Add(file, "maxQuestionsPerCategory",
@@ -269,13 +258,13 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                        std::to_string(kQuizLength) + " questions");
     CheckOptionList(report, file, "MiscellaneousOptions", bank.MiscellaneousOptions);
 
+    // Explanations, text lengths, the fielder a text names, the spread of right answers and
+    // situations seen twice.
+    for (const auto& problem : CheckBankRules(bank))
+        report.Add(file, problem.place, problem.message);
+
     std::map<QuizCategoryType, int> entries;
     std::map<std::string, std::string> texts;
-    struct Seen {
-        std::string where;
-        const PlayDescription* play;
-    };
-    std::map<std::string, Seen> situations;
     for (std::size_t e = 0; e < bank.categoriesQuestionData.size(); ++e) {
         const QuestionCategoryData& entry = bank.categoriesQuestionData[e];
         const std::string name = QuizCategoryName(entry.categoryType);
@@ -296,11 +285,9 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                        name + " is left out of Miscellaneous quizzes (count " +
                            std::to_string(bank.categoryQuestionsCount[e]) + ")");
 
-        std::map<int, std::size_t> rightCount;
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             const QuestionData& q = entry.questions[p];
             const std::string where = Where(entry.categoryType, q, p);
-            ++rightCount[q.correctAnswerIndex];
             if (q.questionIndex != static_cast<std::int32_t>(p + 1))
                 report.Add(file, where,
                            "is numbered " + std::to_string(q.questionIndex) +
@@ -311,32 +298,16 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                 report.Add(file, where,
                            "has options of its own; leave them empty (a Miscellaneous draw "
                            "fills them)");
-            const std::string& ex = q.explanation;
-            if (ex.empty() || ex.back() != '.')
-                report.Add(file, where, "the explanation is not one sentence ending in '.'");
-            else if (ex.find_first_of(".!?") != ex.size() - 1)
-                report.Add(file, where, "the explanation is more than one sentence: " + ex);
             auto [it, fresh] = texts.emplace(q.questionText, where);
             if (!fresh)
                 report.Add(file, where, "repeats the text of " + it->second);
             if (q.play.player != PlayerOf(entry.categoryType))
                 report.Add(file, where,
-                           "the play is asked of '" + q.play.player + "', not the " + name +
-                               " player (" + PlayerOf(entry.categoryType) + ")");
+                           "the play is asked of '" + Word(NameOf(q.play.player)) + "', not the " +
+                               name + " player (" + Word(NameOf(PlayerOf(entry.categoryType))) +
+                               ")");
             for (const auto& c : Games::Pennantia::PlayRules::Contradictions(q.play))
                 report.Add(file, where, "play: " + c);
-            // A Miscellaneous quiz mixes the positions, so no situation may come back, not
-            // even seen by another fielder.
-            auto [s, unseen] = situations.emplace(SituationKey(q.play), Seen{where, &q.play});
-            if (!unseen)
-                report.Add(
-                    file, where,
-                    std::string("has the same situation") +
-                        (AnswerKey(q.play) == AnswerKey(*s->second.play) ? " and answer" : "") +
-                        " as " + s->second.where +
-                        ": a Miscellaneous quiz could show it "
-                        "twice");
-
             // An option means the same on every question: its action, and its base except
             // for a tag (where it happens) and a relay (where it goes), which follow the play.
             if (p > 0) {
@@ -346,29 +317,20 @@ void CheckBank(Report& report, const std::string& file, const QuestionsData& ban
                     const auto& b = q.play.outcomes[i];
                     if (b.action != a.action)
                         report.Add(file, where,
-                                   "option " + std::to_string(i) + " is a " + b.action +
-                                       " here but a " + a.action + " in question " +
+                                   "option " + std::to_string(i) + " is a " +
+                                       Word(NameOf(b.action)) + " here but a " +
+                                       Word(NameOf(a.action)) + " in question " +
                                        std::to_string(entry.questions.front().questionIndex));
-                    else if (b.action != "Relay" && b.action != "Tag" && b.base != a.base)
+                    else if (b.action != Plays::Action::Relay && b.action != Plays::Action::Tag &&
+                             b.base != a.base)
                         report.Add(file, where,
-                                   "option " + std::to_string(i) + " goes to " + b.base +
-                                       " here but to " + a.base + " in question " +
+                                   "option " + std::to_string(i) + " goes to " +
+                                       Word(NameOf(b.base)) + " here but to " +
+                                       Word(NameOf(a.base)) + " in question " +
                                        std::to_string(entry.questions.front().questionIndex));
                 }
             }
         }
-        const std::size_t total = entry.questions.size();
-        for (const auto& [option, count] : rightCount)
-            if (static_cast<double>(count) > kMaxShareOfOneAnswer * static_cast<double>(total))
-                report.Add(file, name,
-                           "option " + std::to_string(option) + " is right in " +
-                               std::to_string(count) + " of " + std::to_string(total) +
-                               " questions, more than 60%");
-        if (total > 0 && rightCount.size() < kMinRightAnswers)
-            report.Add(file, name,
-                       "only " + std::to_string(rightCount.size()) +
-                           " options are ever right; spread the answers over at least " +
-                           std::to_string(kMinRightAnswers));
     }
     for (auto c : {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase,
                    QuizCategoryType::ThirdBase, QuizCategoryType::ShortStop})
@@ -430,15 +392,19 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
     engine::Application::setDataPath(options.contentDir);
     engine::AssetStore::clear();
 
-    // The bank, read as the game reads it: leniently, then its scenes generated, then held to
-    // the limits of the draw.
-    const std::string bankFile =
-        Relative(engine::AssetStore::resolve(options.bankFile), options.contentDir);
-    QuestionsData bank;
+    // The bank, read as the game reads it: exactly, every problem reported in the words the
+    // game logs at load, then its scenes generated, then held to the limits of the draw.
+    const std::string bankPath = engine::AssetStore::resolve(options.bankFile);
+    const std::string bankFile = Games::Pennantia::Data::BankFileName(bankPath);
+    auto bankRead = std::make_shared<QuestionsData>();
     Captured(report, bankFile, [&] {
-        engine::readJsonFile(engine::AssetStore::resolve(options.bankFile), bank);
-        bank.GenerateQuestionScenes();
+        auto reading = Games::Pennantia::Data::ReadQuestionsData(bankPath);
+        bankRead = reading.bank;
+        for (const auto& problem : reading.problems)
+            report.Add(bankFile, problem.place, problem.message);
+        bankRead->GenerateQuestionScenes();
     });
+    QuestionsData& bank = *bankRead;
     for (const auto& problem : bank.CheckLimits())
         report.Add(bankFile, "", problem);
     CheckBank(report, bankFile, bank);
@@ -466,12 +432,15 @@ std::vector<Breach> Check(const Options& options, Summary* summary) {
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             const QuestionData& q = entry.questions[p];
             const std::string generated = QuestionsData::GeneratedScenePath(entry.categoryType, p);
-            if (q.visualPlayerPrefab.path() == generated || q.play.outcomes.empty())
+            if (q.visualPlayerPrefab.path() == generated || q.play.outcomes.empty() ||
+                !Games::Pennantia::Plays::CheckPlay(
+                     q.play, static_cast<int>(q.play.outcomes.size()), q.correctAnswerIndex)
+                     .empty())
                 continue;
             const std::string file = bankFile + " " + Where(entry.categoryType, q, p) +
                                      ", the scene drawn from its play";
             Captured(report, file, [&] {
-                auto t = Games::Pennantia::PlaySceneBuilder::Build(q.play, generated);
+                auto t = Games::Pennantia::Plays::SceneEmitter::Build(q.play, generated);
                 ++figures.scenes;
                 CheckScene(report, file, *t, entry.options.size());
             });

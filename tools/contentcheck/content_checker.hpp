@@ -5,12 +5,12 @@
 // its place. The rules:
 //   - the bank: the limits the draw relies on (entries, counts, right answers, a scene with
 //     an answer director per option), the quiz length, each position's entry with enough
-//     questions, option lists that fit the answer buttons, numbering, one-sentence
-//     explanations, unique texts, an option that means the same in every question, right
-//     answers spread over the options, every play valid and asked of the category's position;
+//     questions, option lists that fit the answer buttons, numbering, unique texts, an option
+//     that means the same in every question, every play valid and asked of the category's
+//     position, and the rules of bank_rules.hpp (explanations, text lengths, the fielder a
+//     text names, right answers spread over the options, no situation twice);
 //   - the plays: outcomes that contradict their situation (outs beyond three, a force out
-//     where no force is on, a run scoring on an inning-ending force), two questions with the
-//     same situation and the same answer;
+//     where no force is on, a run scoring on an inning-ending force);
 //   - the scenes (each question's, and the one drawn from its play when it names a hand-made
 //     one): every timeline ends (no holding or looping director, a finite duration), its
 //     tracks and events reach objects and operations that are there;

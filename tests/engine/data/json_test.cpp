@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/data/json.hpp"
 
@@ -106,6 +109,75 @@ TEST(JsonTest, StrictReadingRefusesValuesThatDoNotFitAndSaysWhere) {
                 << c.json << " -> " << e.what();
         }
     }
+}
+
+struct ExactCase {
+    const char* what;
+    const char* json;
+    /// Every problem expected, in the order found: the place, and a fragment of the message.
+    std::vector<std::pair<std::string, std::string>> problems;
+};
+
+TEST(JsonTest, ExactReadingListsEveryProblemWithItsPlace) {
+    const ExactCase cases[] = {
+        {"sound data", R"({"flag":true,"fruit":"Pear","inners":[{"count":2,"label":"a"}]})", {}},
+        {"a misspelt key",
+         R"({"flga":true})",
+         {{"flga", "no field of this name (the fields here: flag, times, fruit, where, tint, "
+                   "inners, words)"}}},
+        {"a misspelt key in a record in a list",
+         R"({"inners":[{"count":1},{"cuont":2}]})",
+         {{"inners[1].cuont", "no field of this name (the fields here: count, label)"}}},
+        {"a word outside the enumeration",
+         R"({"fruit":"Banana"})",
+         {{"fruit", "'Banana' is not a Fruit (the words: Apple, Pear, Plum)"}}},
+        {"an empty word",
+         R"({"fruit":""})",
+         {{"fruit", "an empty word is not a Fruit: leave the key out where there is none"}}},
+        {"an enumeration as a number", R"({"fruit":5})", {{"fruit", "expected a Fruit name"}}},
+        {"a text for a flag", R"({"flag":"yes"})", {{"flag", "expected true or false"}}},
+        {"a number for a text, deep down",
+         R"({"inners":[{},{"label":3}]})",
+         {{"inners[1].label", "expected a text, found 3"}}},
+        {"a number for a record", R"({"inners":[5]})", {{"inners[0]", "expected an object"}}},
+        {"a record for a list", R"({"words":{"a":1}})", {{"words", "expected a list"}}},
+        {"a tuple too long",
+         R"({"where":[1,2,3,4]})",
+         {{"where", "holds 4 values; the field takes 3"}}},
+        {"several at once: fields in visit order, then the record's unknown keys",
+         R"({"statr":1,"flag":0,"inners":[{"count":"x","colour":"red"}],"fruit":"Kiwi"})",
+         {{"flag", "expected true or false"},
+          {"fruit", "'Kiwi' is not a Fruit"},
+          {"inners[0].count", "expected a whole number"},
+          {"inners[0].colour", "no field of this name"},
+          {"statr", "no field of this name"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sample s;
+        std::vector<JsonProblem> problems;
+        EXPECT_NO_THROW(readJson(c.json, s, {.source = "exact.json", .problems = &problems}));
+        ASSERT_EQ(problems.size(), c.problems.size());
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_EQ(problems[i].place, c.problems[i].first);
+            EXPECT_NE(problems[i].message.find(c.problems[i].second), std::string::npos)
+                << problems[i].message;
+        }
+    }
+}
+
+TEST(JsonTest, ExactReadingGoesOnPastAProblemAndKeepsTheFieldsValue) {
+    Sample s;
+    s.fruit = Fruit::Plum;
+    std::vector<JsonProblem> problems;
+    readJson(R"({"fruit":"Kiwi","flag":true,"inners":[{"count":"x","label":"kept"}]})", s,
+             {.problems = &problems});
+    EXPECT_EQ(problems.size(), 2u);
+    EXPECT_EQ(s.fruit, Fruit::Plum);
+    EXPECT_TRUE(s.flag);
+    ASSERT_EQ(s.inners.size(), 1u);
+    EXPECT_EQ(s.inners[0].count, 0);
+    EXPECT_EQ(s.inners[0].label, "kept");
 }
 
 std::string nested(int depth, const std::string& inside = "1") {

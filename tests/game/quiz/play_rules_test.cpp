@@ -10,37 +10,31 @@
 namespace {
 
 using namespace Games::Pennantia;
-using Data::PlayDescription;
-using Data::PlayOutcome;
+using namespace Games::Pennantia::Plays;
 using PlayRules::Resolve;
 
-PlayDescription Play(std::string player, int outs, std::vector<Data::PlayRunner> runners,
-                     Data::PlayHit hit, std::vector<PlayOutcome> outcomes) {
-    PlayDescription p;
-    p.player = std::move(player);
+Play Situation(Fielder player, int outs, std::vector<PlayRunner> runners, PlayHit hit,
+               std::vector<PlayOutcome> outcomes) {
+    Play p;
+    p.player = player;
     p.outs = outs;
     p.runners = std::move(runners);
-    p.hit = std::move(hit);
+    p.hit = hit;
     p.outcomes = std::move(outcomes);
-    if (p.hit.kind == "NotInPlay" || p.hit.kind == "InfieldFly")
-        p.batter.runsTo = "";
+    p.batter.runsTo = p.hit.kind == HitKind::NotInPlay || p.hit.kind == HitKind::InfieldFly
+                          ? Base::None
+                          : Base::First;
     return p;
 }
 
-PlayOutcome Outcome(std::string action, std::string base, std::string fielder, int outs, int runs,
-                    std::string runner = "") {
-    return {std::move(action),
-            std::move(base),
-            std::move(fielder),
-            std::move(runner),
-            false,
-            outs,
-            runs};
+PlayOutcome Outcome(Action action, Base base, Fielder fielder, int outs, int runs,
+                    Runner runner = Runner::None) {
+    return {action, base, fielder, runner, false, outs, runs};
 }
 
-const Data::PlayRunner kOnFirst{"First", "Average", "OnContact", "Second"};
-const Data::PlayRunner kOnSecond{"Second", "Average", "OnContact", "Third"};
-const Data::PlayRunner kOnThird{"Third", "Average", "OnContact", "Home"};
+const PlayRunner kOnFirst{Base::First, Speed::Average, RunnerStart::OnContact, Base::Second};
+const PlayRunner kOnSecond{Base::Second, Speed::Average, RunnerStart::OnContact, Base::Third};
+const PlayRunner kOnThird{Base::Third, Speed::Average, RunnerStart::OnContact, Base::Home};
 
 bool Mentions(const std::vector<std::string>& lines, const std::string& fragment) {
     for (const auto& l : lines)
@@ -50,23 +44,25 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& fragment
 }
 
 TEST(PlayRules, ForcesFollowTheRunnersBehind) {
-    const auto p = Play("Shortstop", 0, {kOnFirst, kOnThird},
-                        {"GroundBall", "ShortstopArea", "Routine", "Shortstop"}, {});
+    const auto p = Situation(
+        Fielder::Shortstop, 0, {kOnFirst, kOnThird},
+        {HitKind::GroundBall, Spot::ShortstopArea, HitStrength::Routine, Fielder::Shortstop}, {});
     EXPECT_EQ(PlayRules::ForcedTo(p, 0), 1);
     EXPECT_EQ(PlayRules::ForcedTo(p, 1), 2);
     EXPECT_EQ(PlayRules::ForcedTo(p, 3), 0) << "second is open, so third is not forced home";
     auto steal = p;
-    steal.hit = {"NotInPlay", "", "", "Catcher"};
+    steal.hit = {HitKind::NotInPlay, Spot::None, HitStrength::Routine, Fielder::Catcher};
     EXPECT_EQ(PlayRules::ForcedTo(steal, 1), 0) << "no force without a ball in play";
     auto fly = p;
-    fly.hit.kind = "InfieldFly";
+    fly.hit.kind = HitKind::InfieldFly;
     EXPECT_EQ(PlayRules::ForcedTo(fly, 1), 0) << "the infield fly takes the forces away";
 }
 
 TEST(PlayRules, ADoublePlayPutsOutTheLeadRunnerThenTheBatter) {
-    const auto p =
-        Play("Shortstop", 0, {kOnFirst}, {"GroundBall", "ShortstopArea", "Routine", "Shortstop"},
-             {Outcome("Throw", "Second", "SecondBaseman", 2, 0)});
+    const auto p = Situation(
+        Fielder::Shortstop, 0, {kOnFirst},
+        {HitKind::GroundBall, Spot::ShortstopArea, HitStrength::Routine, Fielder::Shortstop},
+        {Outcome(Action::Throw, Base::Second, Fielder::SecondBaseman, 2, 0)});
     const auto r = Resolve(p, p.outcomes[0]);
     ASSERT_EQ(r.outs.size(), 2u);
     EXPECT_EQ(r.outs[0].who, 1);
@@ -79,9 +75,11 @@ TEST(PlayRules, ADoublePlayPutsOutTheLeadRunnerThenTheBatter) {
 }
 
 TEST(PlayRules, ACatchPutsOutTheBatterAndCanDoubleOffARunner) {
-    const auto p = Play("Shortstop", 0, {{"First", "Average", "WithPitch", "Second"}},
-                        {"LineDrive", "HoleThirdShort", "Hard", "Shortstop"},
-                        {Outcome("Throw", "First", "FirstBaseman", 2, 0)});
+    const auto p =
+        Situation(Fielder::Shortstop, 0,
+                  {{Base::First, Speed::Average, RunnerStart::WithPitch, Base::Second}},
+                  {HitKind::LineDrive, Spot::HoleThirdShort, HitStrength::Hard, Fielder::Shortstop},
+                  {Outcome(Action::Throw, Base::First, Fielder::FirstBaseman, 2, 0)});
     const auto r = Resolve(p, p.outcomes[0]);
     ASSERT_TRUE(r.caught);
     ASSERT_EQ(r.outs.size(), 2u);
@@ -92,9 +90,10 @@ TEST(PlayRules, ACatchPutsOutTheBatterAndCanDoubleOffARunner) {
 }
 
 TEST(PlayRules, RunsGoToTheLeadRunnersWhoAreNotOut) {
-    const auto p = Play("SecondBaseman", 0, {kOnFirst, kOnThird},
-                        {"GroundBall", "SecondBaseArea", "Routine", "SecondBaseman"},
-                        {Outcome("Throw", "First", "FirstBaseman", 1, 1)});
+    const auto p = Situation(
+        Fielder::SecondBaseman, 0, {kOnFirst, kOnThird},
+        {HitKind::GroundBall, Spot::SecondBaseArea, HitStrength::Routine, Fielder::SecondBaseman},
+        {Outcome(Action::Throw, Base::First, Fielder::FirstBaseman, 1, 1)});
     const auto r = Resolve(p, p.outcomes[0]);
     ASSERT_EQ(r.outs.size(), 1u);
     EXPECT_EQ(r.outs[0].who, 0);
@@ -108,10 +107,11 @@ TEST(PlayRules, ACutOffThatLetsTheLeadRunScoreGetsTheTrailingBatterWhereHeHeads)
     // A single to left: the runner from second scores on the throw home, the batter tries for
     // second behind it. One out and one run: the batter at second, not the runner at home (and
     // not the batter at first, which he passed long before any throw).
-    auto p = Play("ThirdBaseman", 1, {{"Second", "Fast", "OnContact", "Home"}},
-                  {"LineDrive", "LeftField", "Routine", "LeftFielder"},
-                  {Outcome("CutOff", "Home", "LeftFielder", 1, 1)});
-    p.batter.runsTo = "Second";
+    auto p = Situation(
+        Fielder::ThirdBaseman, 1, {{Base::Second, Speed::Fast, RunnerStart::OnContact, Base::Home}},
+        {HitKind::LineDrive, Spot::LeftField, HitStrength::Routine, Fielder::LeftFielder},
+        {Outcome(Action::CutOff, Base::Home, Fielder::LeftFielder, 1, 1)});
+    p.batter.runsTo = Base::Second;
     const auto r = Resolve(p, p.outcomes[0]);
     ASSERT_EQ(r.outs.size(), 1u);
     EXPECT_EQ(r.outs[0].who, 0);
@@ -122,12 +122,14 @@ TEST(PlayRules, ACutOffThatLetsTheLeadRunScoreGetsTheTrailingBatterWhereHeHeads)
 }
 
 TEST(PlayRules, ABallLeftToATeammateIsHisCatch) {
-    auto p =
-        Play("FirstBaseman", 1, {kOnFirst}, {"PopUp", "FirstBaseFoul", "Routine", "FirstBaseman"},
-             {Outcome("LetGo", "", "Catcher", 1, 0), Outcome("LetGo", "", "", 0, 0)});
+    auto p = Situation(
+        Fielder::FirstBaseman, 1, {kOnFirst},
+        {HitKind::PopUp, Spot::FirstBaseFoul, HitStrength::Routine, Fielder::FirstBaseman},
+        {Outcome(Action::LetGo, Base::None, Fielder::Catcher, 1, 0),
+         Outcome(Action::LetGo, Base::None, Fielder::None, 0, 0)});
     const auto toCatcher = Resolve(p, p.outcomes[0]);
     EXPECT_TRUE(toCatcher.ballLeft);
-    EXPECT_EQ(toCatcher.takenBy, "Catcher");
+    EXPECT_EQ(toCatcher.takenBy, Fielder::Catcher);
     EXPECT_TRUE(toCatcher.caught);
     const auto alone = Resolve(p, p.outcomes[1]);
     EXPECT_FALSE(alone.caught);
@@ -135,9 +137,10 @@ TEST(PlayRules, ABallLeftToATeammateIsHisCatch) {
 }
 
 TEST(PlayRules, AnInfieldFlyOutIsTheRulesNotTheOptions) {
-    const auto p = Play("Shortstop", 0, {kOnFirst, kOnSecond},
-                        {"InfieldFly", "ShortstopGrass", "Routine", "Shortstop"},
-                        {Outcome("Catch", "", "", 0, 0)});
+    const auto p = Situation(
+        Fielder::Shortstop, 0, {kOnFirst, kOnSecond},
+        {HitKind::InfieldFly, Spot::ShortstopGrass, HitStrength::Routine, Fielder::Shortstop},
+        {Outcome(Action::Catch, Base::None, Fielder::None, 0, 0)});
     const auto r = Resolve(p, p.outcomes[0]);
     EXPECT_TRUE(r.batterOutByRule);
     EXPECT_TRUE(r.caught);
@@ -148,55 +151,63 @@ TEST(PlayRules, AnInfieldFlyOutIsTheRulesNotTheOptions) {
 TEST(PlayRules, ContradictionsAreFoundWithTheirOutcome) {
     struct Case {
         const char* name;
-        PlayDescription play;
+        Play play;
         const char* expected; // empty: none
     };
-    const Data::PlayHit groundToShort{"GroundBall", "ShortstopArea", "Routine", "Shortstop"};
+    const PlayHit groundToShort{HitKind::GroundBall, Spot::ShortstopArea, HitStrength::Routine,
+                                Fielder::Shortstop};
     const Case cases[] = {
         {"a sound double play",
-         Play("Shortstop", 1, {kOnFirst}, groundToShort,
-              {Outcome("Throw", "Second", "SecondBaseman", 2, 0)}),
+         Situation(Fielder::Shortstop, 1, {kOnFirst}, groundToShort,
+                   {Outcome(Action::Throw, Base::Second, Fielder::SecondBaseman, 2, 0)}),
          ""},
         {"a step on a base nobody is forced to",
-         Play("Shortstop", 0, {kOnSecond}, groundToShort,
-              {Outcome("StepOnBase", "Third", "", 1, 0), Outcome("Hold", "", "", 0, 0)}),
+         Situation(Fielder::Shortstop, 0, {kOnSecond}, groundToShort,
+                   {Outcome(Action::StepOnBase, Base::Third, Fielder::None, 1, 0),
+                    Outcome(Action::Hold, Base::None, Fielder::None, 0, 0)}),
          "outcome 0 (StepOnBase Third): steps on Third for an out, but no runner is forced there"},
         {"a force on a steal",
-         Play("Shortstop", 0, {{"First", "Fast", "WithPitch", "Second"}},
-              {"NotInPlay", "", "", "Shortstop"},
-              {Outcome("StepOnBase", "Second", "", 1, 0), Outcome("Hold", "", "", 0, 0)}),
+         Situation(Fielder::Shortstop, 0,
+                   {{Base::First, Speed::Fast, RunnerStart::WithPitch, Base::Second}},
+                   {HitKind::NotInPlay, Spot::None, HitStrength::Routine, Fielder::Shortstop},
+                   {Outcome(Action::StepOnBase, Base::Second, Fielder::None, 1, 0),
+                    Outcome(Action::Hold, Base::None, Fielder::None, 0, 0)}),
          "no runner is forced there"},
         {"outs beyond three",
-         Play("Shortstop", 2, {kOnFirst}, groundToShort,
-              {Outcome("Throw", "Second", "SecondBaseman", 2, 0)}),
+         Situation(Fielder::Shortstop, 2, {kOnFirst}, groundToShort,
+                   {Outcome(Action::Throw, Base::Second, Fielder::SecondBaseman, 2, 0)}),
          "beyond three"},
         {"a run on an inning-ending double play",
-         Play("Shortstop", 1, {kOnFirst, kOnThird}, groundToShort,
-              {Outcome("Throw", "Second", "SecondBaseman", 2, 1)}),
+         Situation(Fielder::Shortstop, 1, {kOnFirst, kOnThird}, groundToShort,
+                   {Outcome(Action::Throw, Base::Second, Fielder::SecondBaseman, 2, 1)}),
          "the third out is the batter's, so no run counts"},
         {"a run before a third out made by a tag (first, then second: the force is gone)",
-         Play("Shortstop", 1, {kOnFirst, kOnThird}, groundToShort,
-              {Outcome("Throw", "First", "FirstBaseman", 2, 1)}),
+         Situation(Fielder::Shortstop, 1, {kOnFirst, kOnThird}, groundToShort,
+                   {Outcome(Action::Throw, Base::First, Fielder::FirstBaseman, 2, 1)}),
          ""},
         {"a run on a third-out force",
-         Play("Shortstop", 2, {kOnFirst, kOnThird}, groundToShort,
-              {Outcome("Throw", "Second", "SecondBaseman", 1, 1)}),
+         Situation(Fielder::Shortstop, 2, {kOnFirst, kOnThird}, groundToShort,
+                   {Outcome(Action::Throw, Base::Second, Fielder::SecondBaseman, 1, 1)}),
          "the third out is a force out"},
         {"a throw for an out to a base nobody heads for",
-         Play("Shortstop", 0, {}, groundToShort,
-              {Outcome("Throw", "Home", "Catcher", 1, 0), Outcome("Hold", "", "", 0, 0)}),
+         Situation(Fielder::Shortstop, 0, {}, groundToShort,
+                   {Outcome(Action::Throw, Base::Home, Fielder::Catcher, 1, 0),
+                    Outcome(Action::Hold, Base::None, Fielder::None, 0, 0)}),
          "throws to Home for an out, but no runner is on, forced to or heading for it"},
         {"an out that every option makes",
-         Play("SecondBaseman", 1, {{"First", "Average", "WithPitch", "Second"}},
-              {"NotInPlay", "", "", "Catcher"},
-              {Outcome("StepOnBase", "Second", "", 1, 0), Outcome("Cover", "First", "", 1, 0)}),
+         Situation(Fielder::SecondBaseman, 1,
+                   {{Base::First, Speed::Average, RunnerStart::WithPitch, Base::Second}},
+                   {HitKind::NotInPlay, Spot::None, HitStrength::Routine, Fielder::Catcher},
+                   {Outcome(Action::StepOnBase, Base::Second, Fielder::None, 1, 0),
+                    Outcome(Action::Cover, Base::First, Fielder::None, 1, 0)}),
          ""},
         {"more outs than men on the play",
-         Play("Shortstop", 0, {}, groundToShort, {Outcome("Throw", "First", "FirstBaseman", 2, 0)}),
+         Situation(Fielder::Shortstop, 0, {}, groundToShort,
+                   {Outcome(Action::Throw, Base::First, Fielder::FirstBaseman, 2, 0)}),
          "only 1 of the batter and runners can be put out"},
         {"more runs than runners",
-         Play("Shortstop", 0, {kOnThird}, groundToShort,
-              {Outcome("Throw", "First", "FirstBaseman", 1, 2)}),
+         Situation(Fielder::Shortstop, 0, {kOnThird}, groundToShort,
+                   {Outcome(Action::Throw, Base::First, Fielder::FirstBaseman, 1, 2)}),
          "only 1 of the batter and runners are left to score"},
     };
     for (const auto& c : cases) {

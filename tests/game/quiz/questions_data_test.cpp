@@ -299,7 +299,7 @@ TEST_F(BankFiles, ASoundBankLoadsWithoutComplaint) {
     EXPECT_EQ(q.questionIndex, 101);
     EXPECT_EQ(q.correctAnswerIndex, 2);
     EXPECT_EQ(q.explanation, "Because.");
-    EXPECT_EQ(q.play.player, "FirstBaseman");
+    EXPECT_EQ(q.play.player, Games::Pennantia::Plays::Fielder::FirstBaseman);
     ASSERT_TRUE(q.visualPlayerPrefab);
     EXPECT_EQ(&q.visualPlayerPrefab.get(),
               &bank->categoriesQuestionData[3].questions[0].visualPlayerPrefab.get())
@@ -323,7 +323,11 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
         "director holds or loops",
         "question 203 (position 3): its scene 'templates/short_play.json' has 2 answer scenes for "
         "3 options",
-        "category ThirdBase (entry 2), question 300 (position 0): play: ",
+        // A question's own problems, found as the bank is read, name it and the field.
+        "bad_bank.json: ThirdBase question 300 (position 0): play.player: 'Goalkeeper' is not a "
+        "Fielder",
+        "bad_bank.json: SecondBase question 201 (position 1): play.outcomes: 0 outcomes for 3 "
+        "options",
     };
     for (const char* fragment : expected)
         EXPECT_GE(rt.log.count(engine::LogLevel::Error, fragment), 1) << fragment << "\n"
@@ -331,6 +335,12 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
     EXPECT_TRUE(rt.log.contains("Goalkeeper"));
     EXPECT_TRUE(rt.log.contains("bad_bank.json: ")) << "each line names the file";
     EXPECT_FALSE(rt.log.contains("its scene cannot be made")) << "the bank loads as data";
+    // Each question's own problems from its reading stay with it and mark it broken.
+    for (const auto& entry : bank->categoriesQuestionData)
+        for (const auto& q : entry.questions)
+            EXPECT_EQ(q.broken(), !q.problems.empty());
+    EXPECT_TRUE(bank->categoriesQuestionData[2].questions[0].broken());
+    EXPECT_FALSE(bank->categoriesQuestionData[0].questions[0].broken());
     // The same list is there to ask for again.
     for (const std::string& problem : bank->CheckLimits())
         EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "bad_bank.json: " + problem), 1) << problem;

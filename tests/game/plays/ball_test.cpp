@@ -11,8 +11,8 @@
 #include "engine/core/object.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "game/quiz/ball.hpp"
-#include "quiz_test_support.hpp"
+#include "game/plays/ball.hpp"
+#include "game/quiz/quiz_test_support.hpp"
 #include "support/test_runtime.hpp"
 
 using Games::Pennantia::Ball;

@@ -1,4 +1,4 @@
-#include "game/quiz/ball.hpp"
+#include "game/plays/ball.hpp"
 
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"

@@ -10,9 +10,8 @@
 // it: orthographicSize 3 over a viewport of 1080 x 820 reference pixels, so 7.9 x 6 world
 // units centred on the world origin. Home plate sits near the bottom of it, the outfield fence
 // near the top.
-#include <string_view>
-
 #include "engine/core/math.hpp"
+#include "game/plays/play.hpp"
 
 namespace Games::Pennantia::FieldGeometry {
 
@@ -40,25 +39,19 @@ inline constexpr float kUnitsPerPixel = kPlayAreaHeight / 820.0f;
 inline constexpr float kFieldHalfWidth = 240;
 inline constexpr float kFieldNear = -70;
 inline constexpr float kFieldFar = 470;
+/// The part of it the infield picture covers, drawn over it: the whole view on a play in the
+/// infield, so that the field's whole picture is not made at the infield's zoom.
+inline constexpr float kInfieldHalfWidth = 150;
+inline constexpr float kInfieldNear = -60;
+inline constexpr float kInfieldFar = 240;
 
 /// The world position of a ground point, heightFeet above the ground. z carries the depth,
 /// so that a farther figure is drawn under a nearer one.
 engine::Vec3 ToWorld(GroundPoint p, float heightFeet = 0);
-/// The ground point of a field spot: degrees from the third-base line (0) through second
-/// base (45) to the first-base line (90), feet from home plate.
-GroundPoint FromSpot(float angle, float distance);
-/// A base by its order: 1 first, 2 second, 3 third; 0 and 4 are home plate.
-GroundPoint Base(int order);
-/// The front of the pitcher's rubber.
-GroundPoint Rubber();
-float Distance(GroundPoint a, GroundPoint b);
-/// a moved toward b by feet (never past b).
-GroundPoint Toward(GroundPoint a, GroundPoint b, float feet);
 
-/// The order of a base word: "First" 1, "Second" 2, "Third" 3, "Home" 4; -1 otherwise.
-int BaseOrder(std::string_view base);
-/// A runner word ("Batter", "First", "Second", "Third") as the base he started from: 0 for
-/// the batter; -1 otherwise.
-int RunnerStart(std::string_view runner);
+/// The order of a base: First 1, Second 2, Third 3, Home 4; -1 for None.
+int BaseOrder(Plays::Base base);
+/// A runner as the base he started from: 0 for the batter; -1 for None.
+int RunnerStart(Plays::Runner runner);
 
 } // namespace Games::Pennantia::FieldGeometry

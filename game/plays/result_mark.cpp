@@ -1,4 +1,4 @@
-#include "game/quiz/result_mark.hpp"
+#include "game/plays/result_mark.hpp"
 
 #include "engine/core/object.hpp"
 #include "engine/data/field_visitor.hpp"

@@ -1,4 +1,4 @@
-#include "game/quiz/play_theme.hpp"
+#include "game/plays/play_theme.hpp"
 
 #include <filesystem>
 #include <map>

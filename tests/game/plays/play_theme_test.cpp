@@ -1,6 +1,6 @@
 // The question scenes take their colours from the theme file, keeping the built-in palette
 // for what the file does not say.
-#include "game/quiz/play_theme.hpp"
+#include "game/plays/play_theme.hpp"
 
 #include <gtest/gtest.h>
 
