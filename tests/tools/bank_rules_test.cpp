@@ -15,17 +15,18 @@ namespace {
 
 using Games::Pennantia::QuizCategoryType;
 namespace Plays = Games::Pennantia::Plays;
-using Plays::PlayOutcome;
-using Plays::PlayRunner;
 using Games::Pennantia::Data::QuestionCategoryData;
 using Games::Pennantia::Data::QuestionData;
 using Games::Pennantia::Data::QuestionsData;
+using Plays::PlayOutcome;
+using Plays::PlayRunner;
 
 const std::vector<std::string> kOptions = {"Throw to first", "Feed 2B at second", "Step on second",
                                            "Tag the runner"};
 
 /// A shortstop's question: runner on first, `outs` out, a grounder to `spot` (named `place`).
-QuestionData Question(int number, int answer, int outs, Plays::Spot spot, const std::string& place) {
+QuestionData Question(int number, int answer, int outs, Plays::Spot spot,
+                      const std::string& place) {
     QuestionData q;
     q.questionIndex = number;
     q.questionText = "Runner on first, " + std::to_string(outs) +

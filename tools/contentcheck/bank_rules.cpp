@@ -11,10 +11,10 @@
 namespace contentcheck {
 
 using Games::Pennantia::QuizCategoryName;
-using Games::Pennantia::Plays::Play;
 using Games::Pennantia::Data::QuestionCategoryData;
 using Games::Pennantia::Data::QuestionData;
 using Games::Pennantia::Data::QuestionsData;
+using Games::Pennantia::Plays::Play;
 
 namespace {
 
@@ -145,10 +145,10 @@ std::vector<BankProblem> CheckBankRules(const QuestionsData& bank) {
                                       "shortstop, ...\", \"you, the first baseman\")"});
             for (const auto& fielder : named)
                 if (fielder != Games::Pennantia::Plays::NameOf(q.play.player))
-                    out.push_back({where, "the text makes you the " + fielder +
-                                              ", but the play is asked of the " +
-                                              std::string(Games::Pennantia::Plays::NameOf(
-                                                  q.play.player))});
+                    out.push_back(
+                        {where, "the text makes you the " + fielder +
+                                    ", but the play is asked of the " +
+                                    std::string(Games::Pennantia::Plays::NameOf(q.play.player))});
             // A Miscellaneous quiz mixes the positions, so no situation may come back, not
             // even seen by another fielder.
             auto [s, unseen] = situations.emplace(SituationKey(q.play), Seen{where, &q.play});

@@ -30,8 +30,8 @@ constexpr double kMaxShareRight = 0.25;
 std::vector<BankProblem> CheckBankRules(const Games::Pennantia::Data::QuestionsData& bank);
 
 /// The fielders a question text names as "you" ("As the shortstop, what do you do?", "you,
-/// the first baseman", "you are the third baseman"), as play words (`Shortstop`, `FirstBaseman`), in
-/// the order they first appear.
+/// the first baseman", "you are the third baseman"), as play words (`Shortstop`, `FirstBaseman`),
+/// in the order they first appear.
 std::vector<std::string> FieldersNamedAsYou(const std::string& questionText);
 
 } // namespace contentcheck
