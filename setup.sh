@@ -4,7 +4,8 @@
 #   ./setup.sh          the native build
 #   ./setup.sh --web    also the web build: emscripten, the tools that build its libraries from
 #                       Debian's source packages (and a deb-src entry for them), fonttools to
-#                       subset the fonts, and Chromium for the browser test
+#                       subset the fonts, librsvg to draw the app icons, and Chromium for the
+#                       browser test
 set -euo pipefail
 web=false
 for arg in "$@"; do
@@ -24,7 +25,7 @@ packages=(
     xvfb
 )
 if $web; then
-    packages+=(emscripten nodejs dpkg-dev fonttools chromium gzip python3)
+    packages+=(emscripten nodejs dpkg-dev fonttools librsvg2-bin chromium gzip python3)
     # Some machines have npm inside their nodejs package; Debian's own comes apart.
     command -v npm >/dev/null || packages+=(npm)
 fi

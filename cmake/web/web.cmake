@@ -5,6 +5,8 @@ add_compile_options(-fexceptions)
 # clang 14 marks as going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The same files from any checkout: no folder of this machine's is written into the program.
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
 
 # pennantia_web_test(TARGET): a test program that runs under node on the real file system
 # (temporary folders, the source tree's content/) and passes its exit code on.

@@ -209,6 +209,12 @@ std::unique_ptr<Temporary> writeTemporary(const std::string& path, std::string_v
 // has not changed for a while (which also covers the moment between a writer's create and its
 // lock). A file that cannot be opened or examined is not.
 bool provablyStale(const fs::path& path) {
+#if defined(__EMSCRIPTEN__)
+    // In a browser the page holds the game's lock (index.html) before the program starts, so
+    // a temporary file there was left by an earlier page, however new it looks.
+    (void)path;
+    return true;
+#else
     std::error_code ec;
     const auto changed = fs::last_write_time(path, ec);
     if (ec || fs::file_time_type::clock::now() - changed < kTemporaryStaleAfter)
@@ -221,6 +227,7 @@ bool provablyStale(const fs::path& path) {
         return errno != EWOULDBLOCK && errno != EINTR; // no locks here: the age alone
 #endif
     return true;
+#endif
 }
 
 // Makes a rename inside the folder of path durable. Best effort: not every system can sync a

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// PENNANTIA_DIRECT_CRYPTO (the web build): SHA-1 and AES through OpenSSL's block functions
+// rather than its EVP interface, whose algorithm providers would bring every algorithm the
+// library has into the download. The same primitives, the same bytes.
+#if PENNANTIA_DIRECT_CRYPTO
+#define OPENSSL_SUPPRESS_DEPRECATED // the block functions are the library's older interface
+#include <openssl/aes.h>
+#endif
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -27,7 +34,9 @@ constexpr std::size_t maxPlainBytes = (static_cast<std::size_t>(INT_MAX) / 4) * 
 constexpr std::size_t maxBase64Chars = (static_cast<std::size_t>(INT_MAX) / 4) * 4;
 
 [[noreturn]] void fail(CipherError::Reason reason, const std::string& message) {
-    ERR_clear_error(); // leave no stale entries on OpenSSL's per-thread error queue
+#if !PENNANTIA_DIRECT_CRYPTO // the block functions report no errors
+    ERR_clear_error();       // leave no stale entries on OpenSSL's per-thread error queue
+#endif
     throw CipherError(reason, message);
 }
 
@@ -41,6 +50,25 @@ template <std::size_t N> struct SecretBytes {
     unsigned char* data() { return bytes.data(); }
 };
 
+#if PENNANTIA_DIRECT_CRYPTO
+// SHA-1 for the key derivation, on one state wiped after every digest.
+class Sha1 {
+public:
+    Sha1() = default;
+    Sha1(const Sha1&) = delete;
+    Sha1& operator=(const Sha1&) = delete;
+    ~Sha1() { OPENSSL_cleanse(&state_, sizeof state_); }
+
+    void digest(const void* data, std::size_t size, unsigned char* out) {
+        if (SHA1_Init(&state_) != 1 || SHA1_Update(&state_, data, size) != 1 ||
+            SHA1_Final(out, &state_) != 1)
+            fail(CipherError::Reason::LibraryFailure, "SHA-1 computation failed");
+    }
+
+private:
+    SHA_CTX state_{};
+};
+#else
 // SHA-1 for the key derivation: one digest context reused for all 101 digests of a key.
 // With OpenSSL 3 the algorithm is fetched once per key; passing EVP_sha1() to every digest
 // would look it up again each time, which costs more than the digest itself.
@@ -86,6 +114,8 @@ private:
 #endif
 };
 
+#endif
+
 // The save-file key: B = SHA-1 applied 99 times to the password, K1 = SHA-1(B),
 // K2 = SHA-1('1' || B), key = K1 || first (KeyBytes - 20) bytes of K2.
 template <std::size_t KeyBytes>
@@ -110,6 +140,58 @@ void deriveKey(const std::string& password, SecretBytes<KeyBytes>& key) {
               key.bytes.begin() + sha1Size);
 }
 
+#if PENNANTIA_DIRECT_CRYPTO
+// AES-256-CBC with PKCS#7 padding on a key schedule wiped when it goes.
+struct AesKey {
+    AES_KEY schedule{};
+    AesKey() = default;
+    AesKey(const AesKey&) = delete;
+    AesKey& operator=(const AesKey&) = delete;
+    ~AesKey() { OPENSSL_cleanse(&schedule, sizeof schedule); }
+};
+
+std::vector<unsigned char> encipherCbc(const unsigned char* key, int keyBits,
+                                       const unsigned char* iv, const std::string& plain) {
+    AesKey aes;
+    if (AES_set_encrypt_key(key, keyBits, &aes.schedule) != 0)
+        fail(CipherError::Reason::LibraryFailure, "cannot set up AES-256-CBC");
+    // PKCS#7: 1 to 16 bytes, each holding their count; a whole block when the text fills its
+    // last one.
+    const std::size_t pad = blockSize - plain.size() % blockSize;
+    std::vector<unsigned char> padded(plain.begin(), plain.end());
+    padded.insert(padded.end(), pad, static_cast<unsigned char>(pad));
+    std::vector<unsigned char> cipher(padded.size());
+    std::array<unsigned char, blockSize> chain{};
+    std::copy(iv, iv + blockSize, chain.begin());
+    AES_cbc_encrypt(padded.data(), cipher.data(), padded.size(), &aes.schedule, chain.data(),
+                    AES_ENCRYPT);
+    OPENSSL_cleanse(padded.data(), padded.size());
+    return cipher;
+}
+
+std::string decipherCbc(const unsigned char* key, int keyBits, const unsigned char* iv,
+                        const std::vector<unsigned char>& cipher) {
+    AesKey aes;
+    if (AES_set_decrypt_key(key, keyBits, &aes.schedule) != 0)
+        fail(CipherError::Reason::LibraryFailure, "cannot set up AES-256-CBC");
+    std::string plain(cipher.size(), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    std::array<unsigned char, blockSize> chain{};
+    std::copy(iv, iv + blockSize, chain.begin());
+    AES_cbc_encrypt(cipher.data(), out, cipher.size(), &aes.schedule, chain.data(), AES_DECRYPT);
+    const std::size_t pad = out[cipher.size() - 1];
+    bool good = pad >= 1 && pad <= blockSize;
+    for (std::size_t i = 0; good && i < pad; ++i)
+        good = out[cipher.size() - 1 - i] == pad;
+    if (!good) {
+        OPENSSL_cleanse(plain.data(), plain.size());
+        fail(CipherError::Reason::BadPadding, "bad padding (wrong password or damaged data)");
+    }
+    OPENSSL_cleanse(plain.data() + plain.size() - pad, pad);
+    plain.resize(plain.size() - pad);
+    return plain;
+}
+#else
 struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
@@ -121,6 +203,8 @@ CipherContext newCipherContext() {
         fail(CipherError::Reason::LibraryFailure, "cannot create a cipher context");
     return ctx;
 }
+
+#endif
 
 int base64Value(unsigned char c) {
     if (c >= 'A' && c <= 'Z')
@@ -174,6 +258,10 @@ std::string DataEncoder::EncryptThis(const std::string& m_data, const std::strin
     deriveKey(password, key);
     const auto* iv = reinterpret_cast<const unsigned char*>(initVector.data());
 
+#if PENNANTIA_DIRECT_CRYPTO
+    const std::vector<unsigned char> cipher = encipherCbc(key.data(), Keysize, iv, m_data);
+    const std::size_t cipherSize = cipher.size();
+#else
     CipherContext ctx = newCipherContext();
     if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv) != 1)
         fail(CipherError::Reason::LibraryFailure, "cannot set up AES-256-CBC");
@@ -187,6 +275,7 @@ std::string DataEncoder::EncryptThis(const std::string& m_data, const std::strin
         EVP_EncryptFinal_ex(ctx.get(), cipher.data() + written, &finalWritten) != 1)
         fail(CipherError::Reason::LibraryFailure, "AES-256-CBC encipherment failed");
     const std::size_t cipherSize = static_cast<std::size_t>(written + finalWritten);
+#endif
 
     std::string text(4 * ((cipherSize + 2) / 3) + 1, '\0'); // EVP_EncodeBlock adds a NUL
     const int chars = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), cipher.data(),
@@ -217,6 +306,9 @@ std::string DataEncoder::Decrypt(const std::string& encryptedText, const std::st
     deriveKey(password, key);
     const auto* iv = reinterpret_cast<const unsigned char*>(initVector.data());
 
+#if PENNANTIA_DIRECT_CRYPTO
+    std::string plain = decipherCbc(key.data(), Keysize, iv, cipher);
+#else
     CipherContext ctx = newCipherContext();
     if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv) != 1)
         fail(CipherError::Reason::LibraryFailure, "cannot set up AES-256-CBC");
@@ -238,6 +330,7 @@ std::string DataEncoder::Decrypt(const std::string& encryptedText, const std::st
     const std::size_t plainSize = static_cast<std::size_t>(written + finalWritten);
     OPENSSL_cleanse(plain.data() + plainSize, plain.size() - plainSize);
     plain.resize(plainSize);
+#endif
     return plain;
 }
 

@@ -60,6 +60,23 @@ SaveData SavedDataHandler::RecordToSave() const {
     return record;
 }
 
+void SavedDataHandler::KeepWonTime(float timing, Games::Pennantia::QuizCategoryType categoryType) {
+    if (!playerStats->IsNewBestTime(timing, categoryType))
+        return; // a slower win changes nothing
+    // The category's place is its first entry's, or one past the end for a category without
+    // one (where SaveTimingToCategory appends it).
+    SaveData ahead = RecordToSave();
+    const auto& entries = playerStats->categoryStats;
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& e) { return e.categoryType == categoryType; });
+    const auto at = static_cast<std::size_t>(entry - entries.begin());
+    if (at < ahead.playerStats.size())
+        ahead.playerStats[at] = timing;
+    else
+        ahead.playerStats.push_back(timing);
+    (void)Write(ahead);
+}
+
 void SavedDataHandler::ResetToDefault() {
     _saveData = SaveGameData::Clear(_DefaultSaveData, password);
 }
@@ -70,13 +87,17 @@ void SavedDataHandler::SetFirstLaunch() {
 }
 
 std::string SavedDataHandler::SaveNow() {
+    return Write(RecordToSave());
+}
+
+std::string SavedDataHandler::Write(const SaveData& record) {
     std::string problem;
     const std::string path = SaveGameData::filePath();
     if (!SaveFile::MayReplace(path)) {
         problem = "the save file '" + path + "' cannot be read and is left as it is";
     } else {
         try {
-            SaveGameData::Save(RecordToSave(), password);
+            SaveGameData::Save(record, password);
         } catch (const SaveFileError& e) {
             problem = e.what();
         }

@@ -57,6 +57,13 @@ public:
     /// What a save writes: the live record with the bestTiming of every entry of the
     /// best-times record, in order (the live record as it is when no record is set).
     [[nodiscard]] SaveData RecordToSave() const;
+    /// When timing is a new best for the category: writes the file now as it will be once the
+    /// won screen records the time (RecordToSave with timing in the category's place), without
+    /// changing the best-times record, which is still asked against the old best. The quiz
+    /// screen calls it when the last answer wins the quiz, before the answer's scenes play,
+    /// so a program stopped or a page closed meanwhile keeps the time. A failure is logged
+    /// (SaveNow); the won screen's own save tries again.
+    void KeepWonTime(float timing, Games::Pennantia::QuizCategoryType categoryType);
     /// Deletes the save file, writes the default record and makes a copy of it read back the
     /// live record. The best-times record keeps its times in memory, and the next save
     /// writes them.
@@ -79,6 +86,10 @@ private:
     /// The best-times record that LoadGameData fills: the same shared asset the result
     /// screens and the leaderboard use.
     engine::AssetRef<Games::Pennantia::Data::PlayerQuizStats> playerStats;
+    /// Writes record to the save file now: empty, or why it could not be (logged once per
+    /// reason), as SaveNow says.
+    std::string Write(const SaveData& record);
+
     /// The reason the last SaveNow gave, so that a repeat is not logged again.
     std::string lastSaveProblem;
 };

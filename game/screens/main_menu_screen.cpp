@@ -147,6 +147,7 @@ void MainMenuScreen::OnMusicToggled(bool isOn) {
     AudioManager& audio = AudioManager::Instance.get();
     audio.ToggleMuteBGMusic(isOn);
     StoreMusicValue(isOn);
+    SaveSwitches();
     audio.PlaySFX(AudioType::ButtonClick);
     musicToggleImage->sprite = isOn ? onImage : offImage;
 }
@@ -155,6 +156,7 @@ void MainMenuScreen::OnSFXToggled(bool isOn) {
     AudioManager& audio = AudioManager::Instance.get();
     audio.ToggleMuteSFX(isOn);
     StoreSFXValue(isOn);
+    SaveSwitches();
     if (isOn) {
         audio.PlaySFX(AudioType::ButtonClick);
         sfxToggleImage->sprite = onImage;
@@ -175,6 +177,14 @@ void MainMenuScreen::StoreMusicValue(bool isMusicOn) {
 
 void MainMenuScreen::StoreSFXValue(bool isSFXOn) {
     engine::Settings::setInt(kSfxKey, isSFXOn ? 1 : 0);
+}
+
+void MainMenuScreen::SaveSwitches() {
+    // A switch is kept the moment it is flipped, like a best time; the saves at pause, focus
+    // loss and quit try again when this one fails.
+    if (!engine::Settings::save())
+        engine::Log::warning("settings: the switches could not be written to " +
+                             engine::Settings::path() + " now");
 }
 
 void MainMenuScreen::OpenSettings() {

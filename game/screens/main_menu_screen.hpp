@@ -129,6 +129,8 @@ public:
 private:
     void StoreMusicValue(bool isMusicOn);
     void StoreSFXValue(bool isSFXOn);
+    /// Writes the settings store now (a flipped switch); logged when it cannot.
+    void SaveSwitches();
     void OpenSettings();
     void CloseSettings();
     /// Slides the panel between two positions (stopping a slide still running first).

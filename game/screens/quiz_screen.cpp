@@ -7,6 +7,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/data/field_visitor.hpp"
 #include "engine/widgets/image.hpp"
+#include "game/persistence/saved_data_handler.hpp"
 #include "game/quiz/audio_manager.hpp"
 #include "game/quiz/question_visual_manager.hpp"
 #include "game/quiz/quiz_time_handler.hpp"
@@ -212,6 +213,7 @@ void QuizScreen::OnOptionSelected(OptionButton& selectedOptionButton, std::int32
     if (lastAnswerRight) {
         PlaySFX(AudioType::CorrectAnswer);
         Quiz().OnCorrectlyAnswered();
+        KeepTimeOfAWin();
         selectedOptionButton.ShowCorrectAnswerSprite();
         startRoutine(ShowCorrectAnswerCooldown());
     } else {
@@ -296,6 +298,17 @@ void QuizScreen::ShowCorrectAnswerSprite() {
             return;
         }
     }
+}
+
+void QuizScreen::KeepTimeOfAWin() {
+    const QuestionVisualManager& quiz = Quiz();
+    if (quiz.CurrentQuestionNumber() != quiz.TotalQuestions() ||
+        quiz.correctAnswerCount != quiz.TotalQuestions())
+        return;
+    // The last answer wins the quiz and the stopwatch has stopped counting (the buttons are
+    // locked): the time is final, so it is saved now rather than after the answer's scenes.
+    Games::Data::SavedDataHandler::Instance->KeepWonTime(
+        QuizTimeHandler::Instance->GetElapsedTime(), quiz.currentCategoryType);
 }
 
 // -- Bound buttons

@@ -103,6 +103,9 @@ public:
     /// The buttons of the current question's own option list (Miscellaneous quizzes).
     void CreateMissOptions();
     void OnOptionSelected(OptionButton& selectedOptionButton, std::int32_t optionIndex);
+    /// After a right answer: when it was the last and every answer was right, the quiz's time
+    /// goes to the save file at once (SavedDataHandler::KeepWonTime).
+    void KeepTimeOfAWin();
     /// Marks the first button whose index is the right answer's.
     void ShowCorrectAnswerSprite();
     void OnQuestionsCompleted();

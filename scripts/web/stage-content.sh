@@ -3,7 +3,7 @@
 # - every font cut down to the characters the game can write: printable ASCII and Latin-1
 #   (numbers, times, names typed on a keyboard) plus every other character that appears in the
 #   content or the game's code;
-# - the long sounds (the music and the longer jingles, over 64 KB) as IMA ADPCM, a quarter of
+# - the sounds (all but the shortest clicks, over 8 KB) as IMA ADPCM, a quarter of
 #   the size, decoded by the same WAV loader to exactly their original length.
 #   scripts/web/stage-content.sh SOURCE_TREE OUT_FOLDER
 set -euo pipefail
@@ -14,6 +14,8 @@ command -v pyftsubset >/dev/null || { echo "stage-content: pyftsubset is missing
 rm -rf "$out"
 mkdir -p "$out"
 cp -r "$src/content/." "$out/"
+# What the game reads, not what its authors read.
+find "$out" -name "*.md" -delete
 
 chars=$(mktemp)
 trap 'rm -f "$chars"' EXIT
@@ -36,6 +38,6 @@ for font in "$out"/fonts/*.ttf; do
         --output-file="$font.subset" 2>/dev/null
     mv "$font.subset" "$font"
 done
-find "$out/sounds" -name '*.wav' -size +64k -print0 2>/dev/null |
+find "$out/sounds" -name '*.wav' -size +8k -print0 2>/dev/null |
     xargs -0 -r python3 "$src/scripts/web/wav_to_adpcm.py" >/dev/null
 touch "$out.staged" # beside the folder: everything inside it is packed

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
+#include "engine/core/persistent_storage.hpp"
 #include "engine/data/asset.hpp"
 #include "engine/data/json.hpp"
 #include "engine/data/scene_file.hpp"
@@ -131,6 +132,28 @@ TEST_F(SavedDataHandlerTest, AWonQuizIsInTheRecordToSaveAndTheNextFocusLossWrite
     EXPECT_EQ(saveBytes(), before) << "nothing is written on a win";
     focus(false);
     EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[0,0,83.4,0,0]})");
+}
+
+TEST_F(SavedDataHandlerTest, AWonTimeKeptAheadIsWrittenAndTheRecordStillAsksAgainstTheOldBest) {
+    writeSave(record(false, {20, 0, 0, 0, 0}));
+    SavedDataHandler& h = create();
+    int writes = 0;
+    engine::PersistentStorage::setFlushHook([&] { ++writes; });
+    h.KeepWonTime(12.5f, QuizCategoryType::FirstBase);
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[12.5,0,0,0,0]})")
+        << "a program stopped now keeps the time";
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(timesOf(stats()), (std::vector<float>{20, 0, 0, 0, 0})) << "not recorded yet";
+    EXPECT_TRUE(stats().IsNewBestTime(12.5f, QuizCategoryType::FirstBase));
+
+    stats().SaveTimingToCategory(12.5f, QuizCategoryType::FirstBase); // the won screen
+    EXPECT_EQ(timesOf(stats()), (std::vector<float>{12.5f, 0, 0, 0, 0}));
+    EXPECT_EQ(SaveGameData::Load(SaveData{}, password), h.RecordToSave())
+        << "what was written ahead is what the record now saves";
+    h.KeepWonTime(15, QuizCategoryType::FirstBase);
+    EXPECT_EQ(writes, 1) << "a slower win keeps nothing ahead";
+    EXPECT_EQ(saveJson(), R"({"isFirstLaunch":false,"playerStats":[12.5,0,0,0,0]})");
+    engine::PersistentStorage::setFlushHook(nullptr);
 }
 
 TEST_F(SavedDataHandlerTest, FocusGainedReplacesTheLiveRecordWithTheFileButNotTheTimes) {

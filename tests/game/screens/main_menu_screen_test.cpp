@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/application.hpp"
+#include "engine/core/file_io.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/core/time.hpp"
 #include "game/quiz/question_visual_manager.hpp"
@@ -163,6 +164,10 @@ TEST_P(MainMenuSwitchFlips, SetTheMixerStoreTheStateAndClickUnlessEffectsGoOff) 
     EXPECT_EQ(w.decibels(f.parameter), f.isOn ? 0.0f : -80.0f);
     EXPECT_EQ(stored(f.key), f.isOn ? 1 : 0);
     EXPECT_EQ(w.sprite(f.path), f.isOn ? kOn : kOff);
+    const std::string file = engine::readWholeFile(engine::Settings::path());
+    EXPECT_NE(file.find(std::string(f.key) + "\t" + (f.isOn ? "1" : "0") + "\n"), std::string::npos)
+        << "the flip is on disk at once, before any pause or quit:\n"
+        << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,8 @@
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/particle_burst.hpp"
 #include "engine/widgets/scroll_view.hpp"
+#include "game/persistence/save_game_data.hpp"
+#include "game/persistence/saved_data_handler.hpp"
 #include "game/screens/score_text.hpp"
 #include "game/screens/support/screen_world.hpp"
 #include "game/utilities/utility.hpp"
@@ -102,6 +104,44 @@ TEST_F(ResultScreensTest, EveryAnswerRightWinsWithTheScoreTheTimeAndANewBest) {
     EXPECT_EQ(w.current(), ScreenName::MainMenuScreen);
     EXPECT_FALSE(confettiOn());
     EXPECT_EQ(w.rt.log.count(engine::LogLevel::Error), 0) << w.rt.log.text();
+}
+
+TEST_F(ResultScreensTest, TheWinningLastAnswerSavesTheTimeBeforeItsScenesPlay) {
+    using Games::Data::SavedDataHandler;
+    using Games::Data::SaveGameData;
+    w.startQuiz(QuizCategoryType::SecondBase);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(w.waitForAnswers()) << "question " << n;
+        w.step(frames(0.5));
+        ASSERT_EQ(w.tapOption(w.rightIndex()), TapResult::Clicked) << "question " << n;
+        if (n < 3)
+            ASSERT_TRUE(w.stepUntil(
+                [&] {
+                    return w.quizScreen().questionNumberText->text ==
+                           "QUESTION " + std::to_string(n + 1);
+                },
+                frames(5), "the next question"));
+    }
+    // The verdict and the answer's scenes are still to come, and the file has the time.
+    ASSERT_EQ(w.current(), ScreenName::QuizScreen);
+    const SavedDataHandler& handler = SavedDataHandler::Instance.get();
+    const auto onDisk = SaveGameData::Load(handler._DefaultSaveData, handler.password);
+    const auto& entries = w.bestTimes().categoryStats;
+    std::size_t at = 0;
+    while (at < entries.size() && entries[at].categoryType != QuizCategoryType::SecondBase)
+        ++at;
+    ASSERT_LT(at, onDisk.playerStats.size());
+    const float t = w.clock().GetElapsedTime();
+    EXPECT_NEAR(t, 1.5f, 0.05f);
+    EXPECT_EQ(onDisk.playerStats[at], t);
+    EXPECT_EQ(best(QuizCategoryType::SecondBase), 0) << "the won screen records it in memory";
+
+    ASSERT_TRUE(w.stepUntil([&] { return w.current() != ScreenName::QuizScreen; }, frames(10),
+                            "the result screen"));
+    EXPECT_EQ(w.current(), ScreenName::QuizWonResultScreen);
+    EXPECT_TRUE(newBestShown()) << "still asked against the old best";
+    EXPECT_EQ(best(QuizCategoryType::SecondBase), t);
+    EXPECT_EQ(SaveGameData::Load(handler._DefaultSaveData, handler.password), onDisk);
 }
 
 TEST_F(ResultScreensTest, ASlowerWinKeepsTheBestAndHidesTheLabel) {
