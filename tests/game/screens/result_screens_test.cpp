@@ -114,13 +114,14 @@ TEST_F(ResultScreensTest, TheWinningLastAnswerSavesTheTimeBeforeItsScenesPlay) {
         ASSERT_TRUE(w.waitForAnswers()) << "question " << n;
         w.step(frames(0.5));
         ASSERT_EQ(w.tapOption(w.rightIndex()), TapResult::Clicked) << "question " << n;
-        if (n < 3)
+        if (n < 3) {
             ASSERT_TRUE(w.stepUntil(
                 [&] {
                     return w.quizScreen().questionNumberText->text ==
                            "QUESTION " + std::to_string(n + 1);
                 },
                 frames(5), "the next question"));
+        }
     }
     // The verdict and the answer's scenes are still to come, and the file has the time.
     ASSERT_EQ(w.current(), ScreenName::QuizScreen);
