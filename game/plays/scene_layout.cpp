@@ -96,7 +96,26 @@ engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> 
         const float smooth = edge * edge * (3 - 2 * edge);
         push += (target - runner) * (smooth * smooth);
     }
-    const engine::Vec2 moved = runner + push;
+    engine::Vec2 moved = runner + push;
+    // Between two fielders their steps can cancel out, or a step round one lands him on
+    // another: then he steps straight out from the one he is still on, a few times at most.
+    // Only a runner hemmed in takes these steps.
+    for (int round = 0; round < 4; ++round) {
+        const engine::Vec2* on = nullptr;
+        float nearest = apart * 0.95f;
+        for (const engine::Vec2& f : fielders)
+            if (const float l = (moved - f).length(); l < nearest) {
+                nearest = l;
+                on = &f;
+            }
+        if (!on)
+            break;
+        // Straight out from him (on his very spot, to the outside), which moves him least.
+        engine::Vec2 dir = moved - *on;
+        if (nearest < 1e-6f)
+            dir = out;
+        moved = *on + dir * (apart * 0.96f / std::max(dir.length(), 1e-6f));
+    }
     return moved - runner;
 }
 
@@ -111,8 +130,10 @@ engine::Vec2 FielderClearance(engine::Vec2 fielder, std::span<const engine::Vec2
         if (length >= zone)
             continue;
         if (length < 1e-5f) {
-            d = {i < ties.size() && ties[i] < 0 ? -1.0f : 1.0f, 0};
-            length = 1;
+            // On the very same spot: sideways, by the tie (a length of stage units, so that
+            // the step below is the full half).
+            d = {i < ties.size() && ties[i] < 0 ? -1e-5f : 1e-5f, 0};
+            length = 1e-5f;
         }
         // Each of the two steps half the way to apart, straight away from the other; near
         // the zone's edge the step fades out.
