@@ -301,7 +301,7 @@ private:
     };
     /// Whether each figure is ever drawn off his own place (and so needs the grid's keys).
     std::array<bool, kActorCount> movedAside_{};
-    static constexpr float kGrid = 0.08f;
+    static constexpr float kGrid = 0.04f;
     void MakeGrid();
     std::vector<GridMoment> grid_;
     /// Play time each one is shown out (-1: he is not), where the out is made, and the scene
@@ -426,17 +426,13 @@ Vec2 TimelineDrawer::ClearFeet(Actor a, float t, const std::array<Point, kActorC
         return shown(static_cast<int>(a));
     std::array<Vec2, kActorCount> near{};
     std::size_t count = 0;
-    // The fielders as they are drawn (one may have stepped aside onto him).
-    const float reach = zone + Layout::kApartPixels * StagePerPixel(zoom);
+    // The fielders as they are drawn (one may have stepped aside onto him), those further
+    // off too: stepping round one he must not land on another. Only the near ones move him.
+    const float reach = zone + 3 * Layout::kApartPixels * StagePerPixel(zoom);
     for (int f = 0; f < kFielderCount; ++f) {
         const Vec2 d = StagePoint(fielders[static_cast<std::size_t>(f)]) - here;
-        if (d.x * d.x + d.y * d.y >= reach * reach)
-            continue;
-        // Those a little further off too: stepping round one he must not land on another.
-        const Vec2 drawn = shown(f);
-        const Vec2 e = drawn - here;
-        if (e.x * e.x + e.y * e.y < reach * reach)
-            near[count++] = drawn;
+        if (d.x * d.x + d.y * d.y < reach * reach)
+            near[count++] = shown(f);
     }
     // The runners before him, as they are drawn: two runners on one bag, or a runner coming
     // home past the batter, never share a disc.
@@ -516,8 +512,7 @@ void TimelineDrawer::FindOuts() {
             continue;
         // No event says when: at the base he is put out at (else where he stops), as the
         // ball comes into the hand of a fielder there (else as he stops).
-        const Point place =
-            fate.outAt != Base::None ? Field::BagOf(fate.outAt) : track.At(tl_.end);
+        const Point place = fate.outAt != Base::None ? Field::BagOf(fate.outAt) : track.At(tl_.end);
         float when = track.keys.empty() ? 0 : track.keys.back().t;
         for (const PlayEvent& e : tl_.events)
             if (e.kind == PlayEventKind::Receive && e.actor &&
@@ -1007,7 +1002,8 @@ void TimelineDrawer::DrawMarks() {
 
 void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
     // More than the slots hold: the latest marks give way, never the banner.
-    for (std::size_t i = shows.size(); shows.size() > static_cast<std::size_t>(kMarkSlots) && i-- > 0;)
+    for (std::size_t i = shows.size();
+         shows.size() > static_cast<std::size_t>(kMarkSlots) && i-- > 0;)
         if (!shows[i].banner)
             shows.erase(shows.begin() + static_cast<std::ptrdiff_t>(i));
 

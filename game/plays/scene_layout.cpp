@@ -116,6 +116,26 @@ engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> 
             dir = out;
         moved = *on + dir * (apart * 0.96f / std::max(dir.length(), 1e-6f));
     }
+    // Hemmed in by three or more (a crowd at a bag): the nearest clear place round him,
+    // looking first to the outside.
+    const auto clear = [&](engine::Vec2 p) {
+        for (const engine::Vec2& f : fielders)
+            if ((p - f).length() < apart * 0.95f)
+                return false;
+        return true;
+    };
+    if (!clear(moved)) {
+        const float start = std::atan2(out.y, out.x);
+        for (float r = 1; r <= 3.01f; r += 0.5f)
+            for (int k = 0; k < 16; ++k) {
+                const float turn = static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+                const float angle = start + turn * 3.14159265f / 8;
+                const engine::Vec2 p =
+                    runner + engine::Vec2{std::cos(angle), std::sin(angle)} * (apart * r);
+                if (clear(p))
+                    return p - runner;
+            }
+    }
     return moved - runner;
 }
 

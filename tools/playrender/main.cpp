@@ -71,22 +71,18 @@ int DrawSamples(const std::string& dir) {
 }
 
 bool gPrintEvents = false;
-constexpr const char* kEventNames[] = {"Pitch", "Contact", "Bounce",  "Catch",   "Field",
-                                       "Release", "Receive", "Force", "Tag",     "Appeal",
-                                       "Safe",  "Scores",  "NoRun",   "Foul",    "InfieldFly",
-                                       "Overthrow"};
+constexpr const char* kEventNames[] = {
+    "Pitch", "Contact", "Bounce", "Catch",  "Field", "Release", "Receive",    "Force",
+    "Tag",   "Appeal",  "Safe",   "Scores", "NoRun", "Foul",    "InfieldFly", "Overthrow"};
 
 /// Every event and fate of a timeline, one a line.
 void PrintTimeline(const char* name, const PlayTimeline& tl) {
     std::printf("%s (end %.2f s, %d outs):\n", name, tl.end, tl.result.outsMade);
-    const auto actor = [](const std::optional<Actor>& a) {
-        return a ? static_cast<int>(*a) : -1;
-    };
+    const auto actor = [](const std::optional<Actor>& a) { return a ? static_cast<int>(*a) : -1; };
     for (const PlayEvent& e : tl.events)
         std::printf("  %5.2f %-10s actor %2d other %2d subject %2d base %d at (%.1f, %.1f)\n", e.t,
-                    kEventNames[static_cast<std::size_t>(e.kind)],
-                    actor(e.actor), actor(e.other), actor(e.subject), static_cast<int>(e.base),
-                    e.at.x, e.at.z);
+                    kEventNames[static_cast<std::size_t>(e.kind)], actor(e.actor), actor(e.other),
+                    actor(e.subject), static_cast<int>(e.base), e.at.x, e.at.z);
     for (const RunnerFate& f : tl.result.fates)
         if (f.present)
             std::printf("  fate %d: out %d at %d, scored %d, ends on %d\n", static_cast<int>(f.who),
