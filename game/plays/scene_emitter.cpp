@@ -71,7 +71,7 @@ constexpr float kTrailSpacingPixels = 36;
 constexpr float kRingPixels = 150;
 constexpr float kStarPixels = 74;
 /// Where a fielder holds the ball, from his feet.
-constexpr Vec2 kHandPixels{26, 44};
+constexpr Vec2 kHandPixels{44, 40};
 
 /// The kind of ball as the introduction names it; empty when the ball is not hit.
 std::string HitWord(HitKind kind) {
@@ -1406,7 +1406,7 @@ SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::
 
     engine::Object& shadow = stage.createChild("BallShadow");
     shadow.setActive(false);
-    AddSprite(shadow, "sprites/plays/ball_shadow.svg", Pixels(30, 15), kOnGround);
+    AddSprite(shadow, "sprites/plays/ball_shadow.svg", Pixels(36, 18), kOnGround);
     engine::Object& ballObject = stage.createChild("Ball");
     const Vec2 ballSize = Pixels(Layout::kBallPixels, Layout::kBallPixels);
     auto& ballSprite = AddSprite(ballObject, "sprites/plays/ball.svg", ballSize, kBallOrder);

@@ -26,7 +26,7 @@ inline constexpr float kTokenPivot = 0.1f;
 inline constexpr float kApartPixels = 86;
 /// The ball's size on the ground, and how much larger it is drawn per foot of height above
 /// a throw's or a hop's (so that only a ball hit in the air grows).
-inline constexpr float kBallPixels = 30;
+inline constexpr float kBallPixels = 40;
 inline constexpr float kBallGrowsAbove = 10;
 inline constexpr float kBallGrowthPerFoot = 0.013f;
 inline constexpr float kBallLargest = 2.3f;
