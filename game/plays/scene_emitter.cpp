@@ -1029,13 +1029,19 @@ void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
                                    StagePerPixel(f.zoom);
             } else {
                 std::vector<Layout::Box> taken = placed;
-                // Every figure wherever he goes while the mark stands.
+                // Every figure wherever he goes while the mark stands (until he fades away),
+                // as he stands to the mark's place: the mark keeps its distance from its
+                // place on screen as the camera zooms, the field does not.
+                const Vec2 place = m.corner ? f.centre : StagePoint(m.at);
                 for (std::size_t k = 0; k < grid_.size(); k += 2)
                     if (const GridMoment& g = grid_[k]; g.t >= t - 2 * kGrid)
                         for (int a = 0; a < kActorCount; ++a)
-                            if (tl_.present[static_cast<std::size_t>(a)])
-                                taken.push_back(
-                                    Layout::TokenBox(g.feet[static_cast<std::size_t>(a)], f.zoom));
+                            if (OnField(static_cast<Actor>(a), g.t)) {
+                                const Vec2 feet = g.feet[static_cast<std::size_t>(a)];
+                                taken.push_back(Layout::TokenBox(
+                                    m.corner ? feet : place + (feet - place) * (g.zoom / f.zoom),
+                                    f.zoom));
+                            }
                 const Vec2 half{FieldGeometry::kPlayAreaWidth / 2 / f.zoom,
                                 FieldGeometry::kPlayAreaHeight / 2 / f.zoom};
                 const Layout::Box view{f.centre - half, f.centre + half};
@@ -1065,8 +1071,11 @@ void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
                     anchors[i] = centres[i];
                 } else {
                     anchors[i] = StagePoint(m.at);
-                    centres[i] = Layout::PlaceMark(anchors[i], width, kMarkHeightPixels, f.zoom,
-                                                   taken, view);
+                    const bool atThePlate = m.at.x * m.at.x + m.at.z * m.at.z < 25;
+                    // Clear of them at its largest, as it pops up.
+                    centres[i] =
+                        Layout::PlaceMark(anchors[i], width * 1.15f, kMarkHeightPixels * 1.15f,
+                                          f.zoom, taken, view, atThePlate);
                 }
             }
             placed.push_back(Layout::MarkBox(centres[i], width, kMarkHeightPixels, f.zoom));

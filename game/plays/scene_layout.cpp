@@ -185,7 +185,7 @@ Box MarkBox(engine::Vec2 centre, float widthPixels, float heightPixels, float zo
 }
 
 engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, float zoom,
-                       const std::vector<Box>& taken, const Box& view) {
+                       const std::vector<Box>& taken, const Box& view, bool besideFirst) {
     const float u = StagePerPixel(zoom);
     const float up = kTokenHeightPixels * (1 - kTokenPivot) + heightPixels * 0.5f + 10;
     const float side = kTokenPixels * 0.5f + widthPixels * 0.5f + 12;
@@ -207,9 +207,14 @@ engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, f
         {0, -up * 0.8f},
         {0, up + 2 * (heightPixels + 8)},
     };
-    engine::Vec2 best = at + offsets[0] * u;
+    // Beside it first (at the plate, where above is the mound): a little above the feet,
+    // then level with them, then below.
+    static constexpr int kBesideOrder[] = {2, 3, 4, 5, 6, 0, 1, 7, 8, 9, 10, 11, 12, 13, 14};
+    static constexpr int kAboveOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    engine::Vec2 best = at + offsets[besideFirst ? kBesideOrder[0] : 0] * u;
     float least = -1;
-    for (engine::Vec2 o : offsets) {
+    for (int i : besideFirst ? kBesideOrder : kAboveOrder) {
+        const engine::Vec2 o = offsets[i];
         const engine::Vec2 centre = at + o * u;
         const Box box = MarkBox(centre, widthPixels, heightPixels, zoom);
         float covered = 0;

@@ -441,6 +441,7 @@ TEST_F(DrawnPlay, EveryQuestionOfTheShippedBankIsDrawnAsTheSimulationPlaysIt) {
                 EXPECT_EQ(words.count("DOUBLE PLAY") + words.count("TRIPLE PLAY") > 0, outs >= 2)
                     << where;
                 EXPECT_EQ(words["RUN SCORES"], std::min(r.runsScored, 5)) << where;
+                EXPECT_FALSE(words.empty()) << where << " ends with no result shown";
             }
             ++drawn;
         }
