@@ -276,7 +276,10 @@ private:
     /// fielders who meet step apart, a runner steps clear of the fielders and of the runners
     /// before him (the batter first, then the runners from first, second and third) who are
     /// still on the field.
-    Vec2 ClearFeet(Actor a, float t, const std::array<Point, kActorCount>& all, float zoom) const;
+    /// drawn, when given, holds the feet already worked out for everyone before a (the
+    /// fielders, the runners before him), so that they are not worked out again.
+    Vec2 ClearFeet(Actor a, float t, const std::array<Point, kActorCount>& all, float zoom,
+                   const std::array<Vec2, kActorCount>* drawn = nullptr) const;
     /// Whether a is on the field at play time t (an out runner has faded away).
     bool OnField(Actor a, float t) const {
         const auto i = static_cast<std::size_t>(a);
@@ -372,7 +375,8 @@ void TimelineDrawer::MakeGrid() {
             if (!tl_.present[static_cast<std::size_t>(a)])
                 continue;
             const Point p = m.all[static_cast<std::size_t>(a)];
-            const Vec2 feet = ClearFeet(static_cast<Actor>(a), t, m.all, m.zoom);
+            // In order: everyone before him is worked out by then.
+            const Vec2 feet = ClearFeet(static_cast<Actor>(a), t, m.all, m.zoom, &m.feet);
             m.feet[static_cast<std::size_t>(a)] = feet;
             if ((feet - StagePoint(p)).sqrLength() > 1e-10f)
                 movedAside_[static_cast<std::size_t>(a)] = true;
@@ -395,7 +399,7 @@ bool TimelineDrawer::GivesWay(Actor a) const {
 }
 
 Vec2 TimelineDrawer::ClearFeet(Actor a, float t, const std::array<Point, kActorCount>& all,
-                               float zoom) const {
+                               float zoom, const std::array<Vec2, kActorCount>* drawn) const {
     const Point p = all[static_cast<std::size_t>(a)];
     const auto& fielders = all;
     const Vec2 here = StagePoint(p);
@@ -432,7 +436,7 @@ Vec2 TimelineDrawer::ClearFeet(Actor a, float t, const std::array<Point, kActorC
     for (int f = 0; f < kFielderCount; ++f) {
         const Vec2 d = StagePoint(fielders[static_cast<std::size_t>(f)]) - here;
         if (d.x * d.x + d.y * d.y < reach * reach)
-            near[count++] = shown(f);
+            near[count++] = drawn ? (*drawn)[static_cast<std::size_t>(f)] : shown(f);
     }
     // The runners before him, as they are drawn: two runners on one bag, or a runner coming
     // home past the batter, never share a disc.
@@ -440,10 +444,11 @@ Vec2 TimelineDrawer::ClearFeet(Actor a, float t, const std::array<Point, kActorC
         const Actor other = static_cast<Actor>(r);
         if (!OnField(other, t))
             continue;
-        const Vec2 drawn = ClearFeet(other, t, all, zoom);
-        const Vec2 d = drawn - here;
+        const Vec2 drawnAt =
+            drawn ? (*drawn)[static_cast<std::size_t>(r)] : ClearFeet(other, t, all, zoom);
+        const Vec2 d = drawnAt - here;
         if (d.x * d.x + d.y * d.y < reach * reach)
-            near[count++] = drawn;
+            near[count++] = drawnAt;
     }
     if (count == 0)
         return here;
