@@ -55,7 +55,7 @@ std::string ActorPath(Actor a) {
 
 // -- Pools of marks, trail dots and flashes, shared by the timelines: each timeline hides
 // what it does not use.
-constexpr int kMarkSlots = 6;
+constexpr int kMarkSlots = 8;
 constexpr int kMostDotsALeg = 10;
 /// The trail dots' draw order: over the ground, under the figures.
 constexpr int kDotsOrder = 3;
@@ -71,7 +71,7 @@ constexpr float kTrailSpacingPixels = 36;
 constexpr float kRingPixels = 150;
 constexpr float kStarPixels = 74;
 /// Where a fielder holds the ball, from his feet.
-constexpr Vec2 kHandPixels{26, 44};
+constexpr Vec2 kHandPixels{44, 40};
 
 /// The kind of ball as the introduction names it; empty when the ball is not hit.
 std::string HitWord(HitKind kind) {
@@ -100,6 +100,26 @@ float MarkWidthPixels(const std::string& text) {
 
 bool IsRunner(Actor a) {
     return !IsFielder(a);
+}
+
+/// The scene seconds an out runner stays as he is after his OUT pops up, and the seconds he
+/// takes to fade away.
+constexpr float kFadeAfter = 0.45f;
+constexpr float kFadeLength = 0.35f;
+
+/// Whom an event puts out: the runner forced, tagged or appealed, the batter on a catch that
+/// ends a batted ball.
+/// (In an introduction, whose result leaves the catch to the answers, any catch of a batted
+/// ball: caughtKnown false.)
+std::optional<Actor> OutOf(const PlayTimeline& tl, const PlayEvent& e, bool caughtKnown = true) {
+    if (e.kind == PlayEventKind::Force || e.kind == PlayEventKind::Tag ||
+        e.kind == PlayEventKind::Appeal)
+        return e.subject;
+    if (e.kind == PlayEventKind::Catch && (tl.result.caught || !caughtKnown))
+        for (const BallLeg& leg : tl.ball)
+            if (std::fabs(leg.t1 - e.t) < 1e-3f && leg.kind == BallLegKind::Batted)
+                return Actor::Batter;
+    return std::nullopt;
 }
 
 // -- Timeline pieces.
@@ -252,10 +272,25 @@ private:
     std::vector<float> CameraTimes() const;
 
     Vec2 Feet(Actor a, float play) const;
-    /// The feet of figure a standing at p, clear of the fielders (ground points): a runner
-    /// steps clear of them, two fielders who meet step apart.
-    Vec2 ClearFeet(Actor a, Point p, const std::array<Point, kFielderCount>& fielders,
-                   float zoom) const;
+    /// The feet of figure a at play time t, everyone standing at `all` (ground points): two
+    /// fielders who meet step apart, a runner steps clear of the fielders and of the runners
+    /// before him (the batter first, then the runners from first, second and third) who are
+    /// still on the field.
+    /// drawn, when given, holds the feet already worked out for everyone before a (the
+    /// fielders, the runners before him), so that they are not worked out again.
+    Vec2 ClearFeet(Actor a, float t, const std::array<Point, kActorCount>& all, float zoom,
+                   const std::array<Vec2, kActorCount>* drawn = nullptr) const;
+    /// Whether a is on the field at play time t (an out runner has faded away).
+    bool OnField(Actor a, float t) const {
+        const auto i = static_cast<std::size_t>(a);
+        return tl_.present[i] && (goneAt_[i] < 0 || Scene(t) < goneAt_[i]);
+    }
+    /// When and where each out is shown, from the events and the result.
+    void FindOuts();
+    /// Where an event happens: its place, or where the one it concerns stands then.
+    Point Where(const PlayEvent& e) const;
+    /// The out runners fade away a moment after their OUT pops up.
+    void DrawFades();
     /// Whether figure a comes near a fielder at any moment of the grid (a runner always may).
     bool GivesWay(Actor a) const;
     static bool Yields(Actor a, int fielder) { return fielder != static_cast<int>(a); }
@@ -264,14 +299,24 @@ private:
     struct GridMoment {
         float t = 0;
         float zoom = 1;
-        std::array<Point, kFielderCount> fielders{};
+        std::array<Point, kActorCount> all{};
         std::array<Vec2, kActorCount> feet{}; ///< every present figure as drawn
     };
     /// Whether each figure is ever drawn off his own place (and so needs the grid's keys).
     std::array<bool, kActorCount> movedAside_{};
-    static constexpr float kGrid = 0.08f;
+    static constexpr float kGrid = 0.04f;
     void MakeGrid();
     std::vector<GridMoment> grid_;
+    /// Play time each one is shown out (-1: he is not), where the out is made, and the scene
+    /// time his figure has faded by.
+    std::array<float, kActorCount> outShown_ = Unset();
+    std::array<Point, kActorCount> outPlace_{};
+    std::array<float, kActorCount> goneAt_ = Unset();
+    static std::array<float, kActorCount> Unset() {
+        std::array<float, kActorCount> a{};
+        a.fill(-1);
+        return a;
+    }
     Vec3 Placed(Actor a, float play) const {
         const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(play);
         const Vec2 f = Feet(a, play);
@@ -324,13 +369,14 @@ void TimelineDrawer::MakeGrid() {
         GridMoment m;
         m.t = t;
         m.zoom = Zoom(t);
-        for (int f = 0; f < kFielderCount; ++f)
-            m.fielders[static_cast<std::size_t>(f)] = tl_.tracks[static_cast<std::size_t>(f)].At(t);
+        for (int a = 0; a < kActorCount; ++a)
+            m.all[static_cast<std::size_t>(a)] = tl_.tracks[static_cast<std::size_t>(a)].At(t);
         for (int a = 0; a < kActorCount; ++a) {
             if (!tl_.present[static_cast<std::size_t>(a)])
                 continue;
-            const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(t);
-            const Vec2 feet = ClearFeet(static_cast<Actor>(a), p, m.fielders, m.zoom);
+            const Point p = m.all[static_cast<std::size_t>(a)];
+            // In order: everyone before him is worked out by then.
+            const Vec2 feet = ClearFeet(static_cast<Actor>(a), t, m.all, m.zoom, &m.feet);
             m.feet[static_cast<std::size_t>(a)] = feet;
             if ((feet - StagePoint(p)).sqrLength() > 1e-10f)
                 movedAside_[static_cast<std::size_t>(a)] = true;
@@ -342,26 +388,27 @@ void TimelineDrawer::MakeGrid() {
 }
 
 Vec2 TimelineDrawer::Feet(Actor a, float play) const {
-    const Point p = tl_.tracks[static_cast<std::size_t>(a)].At(play);
-    std::array<Point, kFielderCount> fielders{};
-    for (int f = 0; f < kFielderCount; ++f)
-        fielders[static_cast<std::size_t>(f)] = tl_.tracks[static_cast<std::size_t>(f)].At(play);
-    return ClearFeet(a, p, fielders, Zoom(play));
+    std::array<Point, kActorCount> all{};
+    for (int o = 0; o < kActorCount; ++o)
+        all[static_cast<std::size_t>(o)] = tl_.tracks[static_cast<std::size_t>(o)].At(play);
+    return ClearFeet(a, play, all, Zoom(play));
 }
 
 bool TimelineDrawer::GivesWay(Actor a) const {
     return movedAside_[static_cast<std::size_t>(a)];
 }
 
-Vec2 TimelineDrawer::ClearFeet(Actor a, Point p, const std::array<Point, kFielderCount>& fielders,
-                               float zoom) const {
+Vec2 TimelineDrawer::ClearFeet(Actor a, float t, const std::array<Point, kActorCount>& all,
+                               float zoom, const std::array<Vec2, kActorCount>* drawn) const {
+    const Point p = all[static_cast<std::size_t>(a)];
+    const auto& fielders = all;
     const Vec2 here = StagePoint(p);
-    // Only the fielders near enough to matter (the clearance zone, in feet at this zoom).
-    const float zone =
-        Layout::kApartPixels * 1.3f * StagePerPixel(zoom) / FieldGeometry::kUnitsPerFoot;
+    // Only the fielders near enough to matter: within the clearance zone on screen (where
+    // depth is drawn shorter than width), at this zoom.
+    const float zone = Layout::kApartPixels * 1.3f * StagePerPixel(zoom);
     const auto close = [&](Point q, Point r) {
-        const float dx = q.x - r.x, dz = q.z - r.z;
-        return dx * dx + dz * dz < zone * zone;
+        const Vec2 d = StagePoint(q) - StagePoint(r);
+        return d.x * d.x + d.y * d.y < zone * zone;
     };
     // A fielder as drawn: clear of the fielders near him.
     const auto shown = [&](int f) {
@@ -381,11 +428,28 @@ Vec2 TimelineDrawer::ClearFeet(Actor a, Point p, const std::array<Point, kFielde
     };
     if (IsFielder(a))
         return shown(static_cast<int>(a));
-    std::array<Vec2, kFielderCount> near{};
+    std::array<Vec2, kActorCount> near{};
     std::size_t count = 0;
-    for (int f = 0; f < kFielderCount; ++f)
-        if (close(fielders[static_cast<std::size_t>(f)], p))
-            near[count++] = shown(f);
+    // The fielders as they are drawn (one may have stepped aside onto him), those further
+    // off too: stepping round one he must not land on another. Only the near ones move him.
+    const float reach = zone + 3 * Layout::kApartPixels * StagePerPixel(zoom);
+    for (int f = 0; f < kFielderCount; ++f) {
+        const Vec2 d = StagePoint(fielders[static_cast<std::size_t>(f)]) - here;
+        if (d.x * d.x + d.y * d.y < reach * reach)
+            near[count++] = drawn ? (*drawn)[static_cast<std::size_t>(f)] : shown(f);
+    }
+    // The runners before him, as they are drawn: two runners on one bag, or a runner coming
+    // home past the batter, never share a disc.
+    for (int r = static_cast<int>(Actor::Batter); r < static_cast<int>(a); ++r) {
+        const Actor other = static_cast<Actor>(r);
+        if (!OnField(other, t))
+            continue;
+        const Vec2 drawnAt =
+            drawn ? (*drawn)[static_cast<std::size_t>(r)] : ClearFeet(other, t, all, zoom);
+        const Vec2 d = drawnAt - here;
+        if (d.x * d.x + d.y * d.y < reach * reach)
+            near[count++] = drawnAt;
+    }
     if (count == 0)
         return here;
     // A runner on a fielder leans to the outside of the nearest base: the foul side at first
@@ -409,6 +473,82 @@ Vec2 TimelineDrawer::ClearFeet(Actor a, Point p, const std::array<Point, kFielde
             nearest = &o;
     const Vec2 away = StagePoint(p + nearest->lean * 10);
     return here + Layout::RunnerClearance(here, {near.begin(), near.begin() + count}, zoom, away);
+}
+
+Point TimelineDrawer::Where(const PlayEvent& e) const {
+    const bool placed = e.at.x != 0 || e.at.z != 0 || e.base == Base::Home;
+    if (placed)
+        return e.at;
+    if (e.base != Base::None)
+        return Field::BagOf(e.base);
+    if (e.subject)
+        return tl_.tracks[static_cast<std::size_t>(*e.subject)].At(e.t);
+    if (e.actor)
+        return tl_.tracks[static_cast<std::size_t>(*e.actor)].At(e.t);
+    return path_.At(e.t).ground;
+}
+
+void TimelineDrawer::FindOuts() {
+    if (intro_)
+        return; // the introduction shows no result
+    for (const PlayEvent& e : tl_.events)
+        if (const auto who = OutOf(tl_, e); who && outShown_[static_cast<std::size_t>(*who)] < 0) {
+            outShown_[static_cast<std::size_t>(*who)] = e.t;
+            outPlace_[static_cast<std::size_t>(*who)] = Where(e);
+        }
+    for (const RunnerFate& fate : tl_.result.fates) {
+        const auto i = static_cast<std::size_t>(fate.who);
+        if (!fate.present || !fate.out || outShown_[i] >= 0)
+            continue;
+        const Track& track = tl_.tracks[i];
+        bool before = false;
+        if (before_)
+            for (const PlayEvent& e : before_->events)
+                if (OutOf(*before_, e, false) == fate.who) {
+                    // Made before this scene began: marked as it starts, where it was made.
+                    const bool placed = e.at.x != 0 || e.at.z != 0 || e.base == Base::Home;
+                    const Actor by = e.actor.value_or(fate.who);
+                    outPlace_[i] =
+                        placed ? e.at : before_->tracks[static_cast<std::size_t>(by)].At(e.t);
+                    outShown_[i] = std::min(0.15f, tl_.end);
+                    before = true;
+                }
+        if (before)
+            continue;
+        // No event says when: at the base he is put out at (else where he stops), as the
+        // ball comes into the hand of a fielder there (else as he stops).
+        const Point place = fate.outAt != Base::None ? Field::BagOf(fate.outAt) : track.At(tl_.end);
+        float when = track.keys.empty() ? 0 : track.keys.back().t;
+        for (const PlayEvent& e : tl_.events)
+            if (e.kind == PlayEventKind::Receive && e.actor &&
+                Field::Distance(tl_.tracks[static_cast<std::size_t>(*e.actor)].At(e.t), place) <
+                    12) {
+                when = e.t;
+                break;
+            }
+        outPlace_[i] = place;
+        outShown_[i] = std::clamp(when, std::min(0.15f, tl_.end), tl_.end);
+    }
+    for (std::size_t i = 0; i < outShown_.size(); ++i)
+        if (outShown_[i] >= 0 && IsRunner(static_cast<Actor>(i)))
+            goneAt_[i] = Scene(outShown_[i]) + kFadeAfter + kFadeLength;
+}
+
+void TimelineDrawer::DrawFades() {
+    for (int i = static_cast<int>(Actor::Batter); i < kActorCount; ++i) {
+        if (!tl_.present[static_cast<std::size_t>(i)])
+            continue;
+        auto fade = TrackOf(ActorPath(static_cast<Actor>(i)), engine::TimelineProperty::Alpha);
+        fade.component = "SpriteRenderer";
+        fade.keys.push_back(KeyOf(0, {1}));
+        const float gone = goneAt_[static_cast<std::size_t>(i)];
+        if (gone >= 0 && gone - kFadeLength < sceneEnd_) {
+            fade.keys.push_back(KeyOf(std::max(gone - kFadeLength, 0.0f), {1}));
+            fade.keys.push_back(KeyOf(std::min(gone, sceneEnd_), {0}));
+        }
+        Tidy(fade.keys);
+        asset_->tracks.push_back(std::move(fade));
+    }
 }
 
 engine::TimelineTrack TimelineDrawer::ScreenSize(const std::string& target, float factor) const {
@@ -486,6 +626,8 @@ void TimelineDrawer::DrawFigures() {
         }
         auto on = TrackOf(target, engine::TimelineProperty::Active);
         on.keys.push_back(KeyOf(0, {1}));
+        if (const float gone = goneAt_[static_cast<std::size_t>(i)]; gone >= 0 && gone < sceneEnd_)
+            on.keys.push_back(KeyOf(gone, {0})); // faded away
         asset_->tracks.push_back(std::move(on));
 
         // Where he is: at his track's keys, and wherever the clock changes speed. A runner is
@@ -775,33 +917,18 @@ void TimelineDrawer::DrawMarks() {
     }
 
     std::vector<Shown> shows;
-    const auto endsBatted = [&](float t) {
-        for (const BallLeg& leg : tl_.ball)
-            if (std::fabs(leg.t1 - t) < 1e-3f)
-                return leg.kind == BallLegKind::Batted;
-        return false;
-    };
-    // Where an event happens: its place, or where the one it concerns stands then (a catch
-    // is made where the catcher is).
-    const auto where = [&](const PlayEvent& e) {
-        const bool placed = e.at.x != 0 || e.at.z != 0 || e.base == Base::Home;
-        if (placed)
-            return e.at;
-        if (e.subject)
-            return tl_.tracks[static_cast<std::size_t>(*e.subject)].At(e.t);
-        if (e.actor)
-            return tl_.tracks[static_cast<std::size_t>(*e.actor)].At(e.t);
-        return path_.At(e.t).ground;
-    };
+    const auto where = [&](const PlayEvent& e) { return Where(e); };
+    // Every out where it is made (FindOuts), whether an event, the introduction or only the
+    // result says so.
+    for (std::size_t i = 0; i < outShown_.size(); ++i)
+        if (outShown_[i] >= 0)
+            shows.push_back({outShown_[i], "OUT", true, outPlace_[i]});
     for (const PlayEvent& e : tl_.events) {
         switch (e.kind) {
         case PlayEventKind::Force:
         case PlayEventKind::Tag:
         case PlayEventKind::Appeal:
-            shows.push_back({e.t, "OUT", true, where(e)});
-            break;
-        case PlayEventKind::Catch:
-            if (endsBatted(e.t) && tl_.result.caught)
+            if (!e.subject) // else marked with the outs above
                 shows.push_back({e.t, "OUT", true, where(e)});
             break;
         case PlayEventKind::Safe:
@@ -822,35 +949,6 @@ void TimelineDrawer::DrawMarks() {
         default:
             break;
         }
-    }
-    // An out made before this scene began (a catch, a tag before the decision) is marked as
-    // it starts, where it was made.
-    const auto outOf = [](const PlayTimeline& tl, const PlayEvent& e) -> std::optional<Actor> {
-        if (e.kind == PlayEventKind::Force || e.kind == PlayEventKind::Tag ||
-            e.kind == PlayEventKind::Appeal)
-            return e.subject;
-        if (e.kind == PlayEventKind::Catch)
-            for (const BallLeg& leg : tl.ball)
-                if (std::fabs(leg.t1 - e.t) < 1e-3f && leg.kind == BallLegKind::Batted)
-                    return Actor::Batter;
-        return std::nullopt;
-    };
-    std::array<bool, kActorCount> marked{};
-    for (const PlayEvent& e : tl_.events)
-        if (const auto who = outOf(tl_, e))
-            marked[static_cast<std::size_t>(*who)] = true;
-    for (const RunnerFate& fate : tl_.result.fates) {
-        if (!fate.present || !fate.out || marked[static_cast<std::size_t>(fate.who)])
-            continue;
-        Point at = tl_.tracks[static_cast<std::size_t>(fate.who)].At(0);
-        if (before_)
-            for (const PlayEvent& e : before_->events)
-                if (outOf(*before_, e) == fate.who) {
-                    const bool placed = e.at.x != 0 || e.at.z != 0 || e.base == Base::Home;
-                    const Actor by = e.actor.value_or(fate.who);
-                    at = placed ? e.at : before_->tracks[static_cast<std::size_t>(by)].At(e.t);
-                }
-        shows.push_back({std::min(0.15f, tl_.end), "OUT", true, at});
     }
     // Likewise a run the scene has no event for: marked as he touches the plate (or as the
     // scene starts, when he touched it before).
@@ -881,18 +979,22 @@ void TimelineDrawer::DrawMarks() {
             safe[static_cast<std::size_t>(fate.who)])
             continue;
         const Point bag = Field::BagOf(fate.endsOn);
-        float when = -1;
-        for (const TrackKey& k : tl_.tracks[static_cast<std::size_t>(fate.who)].keys)
+        // As he reaches it, or (the play over before he gets there) as he stops.
+        const auto& keys = tl_.tracks[static_cast<std::size_t>(fate.who)].keys;
+        float when = keys.empty() ? tl_.end : keys.back().t;
+        for (const TrackKey& k : keys)
             if (Field::Distance(k.p, bag) < 5) {
-                when = std::clamp(k.t, std::min(0.15f, tl_.end), tl_.end);
+                when = k.t;
                 break;
             }
-        if (when >= 0)
-            shows.push_back({when, "SAFE", false, bag});
+        shows.push_back({std::clamp(when, std::min(0.15f, tl_.end), tl_.end), "SAFE", false, bag});
     }
     std::stable_sort(shows.begin(), shows.end(),
                      [](const Shown& a, const Shown& b) { return a.play < b.play; });
-    const int outs = tl_.result.outsMade;
+    // The outs the picture shows (a catch in the air included), however the result counts them.
+    int outs = 0;
+    for (const float shown : outShown_)
+        outs += shown >= 0 ? 1 : 0;
     if (outs >= 2) {
         // One large word for the whole play, at the top of the view once the last out is made.
         float last = 0;
@@ -904,8 +1006,11 @@ void TimelineDrawer::DrawMarks() {
 }
 
 void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
-    if (shows.size() > static_cast<std::size_t>(kMarkSlots))
-        shows.resize(kMarkSlots);
+    // More than the slots hold: the latest marks give way, never the banner.
+    for (std::size_t i = shows.size();
+         shows.size() > static_cast<std::size_t>(kMarkSlots) && i-- > 0;)
+        if (!shows[i].banner)
+            shows.erase(shows.begin() + static_cast<std::ptrdiff_t>(i));
 
     // Places: the banner first, at the top of the view; then each mark beside where it
     // happened, clear of every figure (now and at the end) and of the marks placed before.
@@ -929,13 +1034,19 @@ void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
                                    StagePerPixel(f.zoom);
             } else {
                 std::vector<Layout::Box> taken = placed;
-                // Every figure wherever he goes while the mark stands.
+                // Every figure wherever he goes while the mark stands (until he fades away),
+                // as he stands to the mark's place: the mark keeps its distance from its
+                // place on screen as the camera zooms, the field does not.
+                const Vec2 place = m.corner ? f.centre : StagePoint(m.at);
                 for (std::size_t k = 0; k < grid_.size(); k += 2)
                     if (const GridMoment& g = grid_[k]; g.t >= t - 2 * kGrid)
                         for (int a = 0; a < kActorCount; ++a)
-                            if (tl_.present[static_cast<std::size_t>(a)])
-                                taken.push_back(
-                                    Layout::TokenBox(g.feet[static_cast<std::size_t>(a)], f.zoom));
+                            if (OnField(static_cast<Actor>(a), g.t)) {
+                                const Vec2 feet = g.feet[static_cast<std::size_t>(a)];
+                                taken.push_back(Layout::TokenBox(
+                                    m.corner ? feet : place + (feet - place) * (g.zoom / f.zoom),
+                                    f.zoom));
+                            }
                 const Vec2 half{FieldGeometry::kPlayAreaWidth / 2 / f.zoom,
                                 FieldGeometry::kPlayAreaHeight / 2 / f.zoom};
                 const Layout::Box view{f.centre - half, f.centre + half};
@@ -965,8 +1076,11 @@ void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
                     anchors[i] = centres[i];
                 } else {
                     anchors[i] = StagePoint(m.at);
-                    centres[i] = Layout::PlaceMark(anchors[i], width, kMarkHeightPixels, f.zoom,
-                                                   taken, view);
+                    const bool atThePlate = m.at.x * m.at.x + m.at.z * m.at.z < 25;
+                    // Clear of them at its largest, as it pops up.
+                    centres[i] =
+                        Layout::PlaceMark(anchors[i], width * 1.15f, kMarkHeightPixels * 1.15f,
+                                          f.zoom, taken, view, atThePlate);
                 }
             }
             placed.push_back(Layout::MarkBox(centres[i], width, kMarkHeightPixels, f.zoom));
@@ -982,9 +1096,27 @@ void TimelineDrawer::ShowMarks(std::vector<Shown> shows) {
         // It keeps its place beside the anchor, in screen pixels, as the camera moves.
         auto where = TrackOf(slot, engine::TimelineProperty::Position);
         auto size = TrackOf(slot, engine::TimelineProperty::Scale);
+        const float width = MarkWidthPixels(m.text);
         const auto at = [&](float when) {
-            const float z = camera_.At(when).zoom;
-            const Vec2 c = anchor + (centre - anchor) * (zoom / z);
+            const CameraFrame f = camera_.At(when);
+            // The banner keeps its place at the top of the view; a mark its place beside its
+            // anchor, inside the view (popped up to full size included) while the place it
+            // marks is in view.
+            Vec2 c = m.banner ? centre + (f.centre - camera_.At(s).centre)
+                              : anchor + (centre - anchor) * (zoom / f.zoom);
+            const Vec2 view{FieldGeometry::kPlayAreaWidth / 2 / f.zoom,
+                            FieldGeometry::kPlayAreaHeight / 2 / f.zoom};
+            if (!m.banner && (std::fabs(anchor.x - f.centre.x) > view.x ||
+                              std::fabs(anchor.y - f.centre.y) > view.y))
+                return std::vector<float>{c.x, c.y, -1};
+            const float u = StagePerPixel(f.zoom) * 1.15f;
+            const Vec2 half{FieldGeometry::kPlayAreaWidth / 2 / f.zoom - width / 2 * u - 4 * u,
+                            FieldGeometry::kPlayAreaHeight / 2 / f.zoom -
+                                kMarkHeightPixels / 2 * u - 4 * u};
+            if (half.x > 0)
+                c.x = std::clamp(c.x, f.centre.x - half.x, f.centre.x + half.x);
+            if (half.y > 0)
+                c.y = std::clamp(c.y, f.centre.y - half.y, f.centre.y + half.y);
             return std::vector<float>{c.x, c.y, -1};
         };
         where.keys.push_back(KeyOf(s, at(s)));
@@ -1067,10 +1199,12 @@ std::shared_ptr<engine::TimelineAsset> TimelineDrawer::Draw(const std::string& c
                                                             engine::Object& curves,
                                                             engine::Object& trails, int index,
                                                             int count) {
+    FindOuts();
     MakeGrid();
     DrawStage();
     DrawField();
     DrawFigures();
+    DrawFades();
     DrawBat();
     DrawBall(curvePrefix, curves);
     DrawTrails(trails, index, count);
@@ -1239,7 +1373,8 @@ void AddFigures(engine::Object& stage, const PlayTimeline& intro, Fielder player
             if (static_cast<Fielder>(i) == player) {
                 // A gold ring round the feet of the fielder the question asks.
                 engine::Object& ring = o.createChild("YouRing");
-                AddSprite(ring, "sprites/plays/player_ring.svg", Flat(112), kOnGround);
+                // Over every figure, so that no one standing by hides it.
+                AddSprite(ring, "sprites/plays/player_ring.svg", Flat(112), kRunners + 1);
                 ring.transform().localPosition = {0, 3 * kUnitsPerPixel, 0};
             }
         } else {
@@ -1285,7 +1420,7 @@ SceneEmitter::Emit(const Play& play, const SimulatedPlay& simulated, const std::
 
     engine::Object& shadow = stage.createChild("BallShadow");
     shadow.setActive(false);
-    AddSprite(shadow, "sprites/plays/ball_shadow.svg", Pixels(30, 15), kOnGround);
+    AddSprite(shadow, "sprites/plays/ball_shadow.svg", Pixels(36, 18), kOnGround);
     engine::Object& ballObject = stage.createChild("Ball");
     const Vec2 ballSize = Pixels(Layout::kBallPixels, Layout::kBallPixels);
     auto& ballSprite = AddSprite(ballObject, "sprites/plays/ball.svg", ballSize, kBallOrder);

@@ -96,7 +96,46 @@ engine::Vec2 RunnerClearance(engine::Vec2 runner, std::span<const engine::Vec2> 
         const float smooth = edge * edge * (3 - 2 * edge);
         push += (target - runner) * (smooth * smooth);
     }
-    const engine::Vec2 moved = runner + push;
+    engine::Vec2 moved = runner + push;
+    // Between two fielders their steps can cancel out, or a step round one lands him on
+    // another: then he steps straight out from the one he is still on, a few times at most.
+    // Only a runner hemmed in takes these steps.
+    for (int round = 0; round < 4; ++round) {
+        const engine::Vec2* on = nullptr;
+        float nearest = apart * 0.95f;
+        for (const engine::Vec2& f : fielders)
+            if (const float l = (moved - f).length(); l < nearest) {
+                nearest = l;
+                on = &f;
+            }
+        if (!on)
+            break;
+        // Straight out from him (on his very spot, to the outside), which moves him least.
+        engine::Vec2 dir = moved - *on;
+        if (nearest < 1e-6f)
+            dir = out;
+        moved = *on + dir * (apart * 0.96f / std::max(dir.length(), 1e-6f));
+    }
+    // Hemmed in by three or more (a crowd at a bag): the nearest clear place round him,
+    // looking first to the outside.
+    const auto clear = [&](engine::Vec2 p) {
+        for (const engine::Vec2& f : fielders)
+            if ((p - f).length() < apart * 0.95f)
+                return false;
+        return true;
+    };
+    if (!clear(moved)) {
+        const float start = std::atan2(out.y, out.x);
+        for (float r = 1; r <= 3.01f; r += 0.5f)
+            for (int k = 0; k < 16; ++k) {
+                const float turn = static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+                const float angle = start + turn * 3.14159265f / 8;
+                const engine::Vec2 p =
+                    runner + engine::Vec2{std::cos(angle), std::sin(angle)} * (apart * r);
+                if (clear(p))
+                    return p - runner;
+            }
+    }
     return moved - runner;
 }
 
@@ -111,8 +150,10 @@ engine::Vec2 FielderClearance(engine::Vec2 fielder, std::span<const engine::Vec2
         if (length >= zone)
             continue;
         if (length < 1e-5f) {
-            d = {i < ties.size() && ties[i] < 0 ? -1.0f : 1.0f, 0};
-            length = 1;
+            // On the very same spot: sideways, by the tie (a length of stage units, so that
+            // the step below is the full half).
+            d = {i < ties.size() && ties[i] < 0 ? -1e-5f : 1e-5f, 0};
+            length = 1e-5f;
         }
         // Each of the two steps half the way to apart, straight away from the other; near
         // the zone's edge the step fades out.
@@ -144,7 +185,7 @@ Box MarkBox(engine::Vec2 centre, float widthPixels, float heightPixels, float zo
 }
 
 engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, float zoom,
-                       const std::vector<Box>& taken, const Box& view) {
+                       const std::vector<Box>& taken, const Box& view, bool besideFirst) {
     const float u = StagePerPixel(zoom);
     const float up = kTokenHeightPixels * (1 - kTokenPivot) + heightPixels * 0.5f + 10;
     const float side = kTokenPixels * 0.5f + widthPixels * 0.5f + 12;
@@ -166,9 +207,14 @@ engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, f
         {0, -up * 0.8f},
         {0, up + 2 * (heightPixels + 8)},
     };
-    engine::Vec2 best = at + offsets[0] * u;
+    // Beside it first (at the plate, where above is the mound): a little above the feet,
+    // then level with them, then below.
+    static constexpr int kBesideOrder[] = {2, 3, 4, 5, 6, 0, 1, 7, 8, 9, 10, 11, 12, 13, 14};
+    static constexpr int kAboveOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    engine::Vec2 best = at + offsets[besideFirst ? kBesideOrder[0] : 0] * u;
     float least = -1;
-    for (engine::Vec2 o : offsets) {
+    for (int i : besideFirst ? kBesideOrder : kAboveOrder) {
+        const engine::Vec2 o = offsets[i];
         const engine::Vec2 centre = at + o * u;
         const Box box = MarkBox(centre, widthPixels, heightPixels, zoom);
         float covered = 0;

@@ -26,7 +26,7 @@ inline constexpr float kTokenPivot = 0.1f;
 inline constexpr float kApartPixels = 86;
 /// The ball's size on the ground, and how much larger it is drawn per foot of height above
 /// a throw's or a hop's (so that only a ball hit in the air grows).
-inline constexpr float kBallPixels = 30;
+inline constexpr float kBallPixels = 40;
 inline constexpr float kBallGrowsAbove = 10;
 inline constexpr float kBallGrowthPerFoot = 0.013f;
 inline constexpr float kBallLargest = 2.3f;
@@ -89,9 +89,10 @@ Box TokenBox(engine::Vec2 feet, float zoom);
 
 /// The centre of a badge widthPixels x heightPixels near `at`: above it if that is clear of
 /// every box in `taken` (figures, marks already placed) and inside `view`, else the first
-/// clear place of a few around it, else the one that covers least.
+/// clear place of a few around it, else the one that covers least. besideFirst: to either
+/// side of it first (a mark at the plate, where the place above it is the mound).
 engine::Vec2 PlaceMark(engine::Vec2 at, float widthPixels, float heightPixels, float zoom,
-                       const std::vector<Box>& taken, const Box& view);
+                       const std::vector<Box>& taken, const Box& view, bool besideFirst = false);
 /// The box of a badge centred at centre.
 Box MarkBox(engine::Vec2 centre, float widthPixels, float heightPixels, float zoom);
 

@@ -6,6 +6,8 @@
 //   playrender [--bank FILE] [--out DIR] CATEGORY N  one question (CATEGORY as in the bank,
 //                                                    FirstBase ... ShortStop; N from 1)
 //   playrender --samples DIR                         the hand-made plays of sample_plays.hpp
+//   --events (with CATEGORY N) also prints every timeline's events and fates, for checking
+//   a sheet against what the simulation decided.
 //
 // Sheets are named <Category>_<NN>.png. Every scene is drawn from its play through the
 // simulation, even where the bank names a hand-made template.
@@ -68,6 +70,25 @@ int DrawSamples(const std::string& dir) {
     return failed == 0 ? 0 : 1;
 }
 
+bool gPrintEvents = false;
+constexpr const char* kEventNames[] = {
+    "Pitch", "Contact", "Bounce", "Catch",  "Field", "Release", "Receive",    "Force",
+    "Tag",   "Appeal",  "Safe",   "Scores", "NoRun", "Foul",    "InfieldFly", "Overthrow"};
+
+/// Every event and fate of a timeline, one a line.
+void PrintTimeline(const char* name, const PlayTimeline& tl) {
+    std::printf("%s (end %.2f s, %d outs):\n", name, tl.end, tl.result.outsMade);
+    const auto actor = [](const std::optional<Actor>& a) { return a ? static_cast<int>(*a) : -1; };
+    for (const PlayEvent& e : tl.events)
+        std::printf("  %5.2f %-10s actor %2d other %2d subject %2d base %d at (%.1f, %.1f)\n", e.t,
+                    kEventNames[static_cast<std::size_t>(e.kind)], actor(e.actor), actor(e.other),
+                    actor(e.subject), static_cast<int>(e.base), e.at.x, e.at.z);
+    for (const RunnerFate& f : tl.result.fates)
+        if (f.present)
+            std::printf("  fate %d: out %d at %d, scored %d, ends on %d\n", static_cast<int>(f.who),
+                        f.out, static_cast<int>(f.outAt), f.scored, static_cast<int>(f.endsOn));
+}
+
 /// One question's sheet; false when it could not be drawn or written.
 bool DrawQuestion(ContactSheet& sheet, const Data::QuestionCategoryData& entry, std::size_t p,
                   const std::string& dir) {
@@ -84,6 +105,11 @@ bool DrawQuestion(ContactSheet& sheet, const Data::QuestionCategoryData& entry, 
     }
     try {
         const SimulatedPlay simulated = SimulatePlay(q.play);
+        if (gPrintEvents) {
+            PrintTimeline("intro", simulated.intro);
+            for (std::size_t i = 0; i < simulated.answers.size(); ++i)
+                PrintTimeline(("answer " + std::to_string(i + 1)).c_str(), simulated.answers[i]);
+        }
         auto scene = SceneEmitter::Emit(
             q.play, simulated, Data::QuestionsData::GeneratedScenePath(entry.categoryType, p));
         std::vector<std::string> labels{"Introduction: " + q.questionText};
@@ -123,6 +149,8 @@ int main(int argc, char** argv) {
              : a == "--out"    ? out
              : a == "--sheets" ? sheets
                                : samples) = v;
+        } else if (a == "--events") {
+            gPrintEvents = true;
         } else {
             rest.push_back(a);
         }

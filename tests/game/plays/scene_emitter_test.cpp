@@ -62,6 +62,7 @@ struct Frame {
     int scene = 0; ///< -1 the introduction, else the answer
     float time = 0;
     std::map<std::string, Vec2> figures; ///< active figures' feet
+    std::map<std::string, float> alpha;  ///< and how opaque each is drawn
     bool ballFlying = false;
     Vec2 ball, shadow;
     bool shadowShown = false;
@@ -111,8 +112,10 @@ protected:
                 frame.scene = scenes;
                 frame.time = static_cast<float>(f) * 0.02f;
                 for (const char* name : kFigures)
-                    if (engine::Object* o = stage.find(name); o && o->activeInHierarchy())
+                    if (engine::Object* o = stage.find(name); o && o->activeInHierarchy()) {
                         frame.figures[name] = Screen(*o);
+                        frame.alpha[name] = o->getComponent<engine::SpriteRenderer>()->color.a;
+                    }
                 frame.ballFlying = ball->enabled();
                 frame.ball = Screen(ball->object());
                 engine::Object& shadow = *stage.find("BallShadow");
@@ -431,18 +434,85 @@ TEST_F(DrawnPlay, EveryQuestionOfTheShippedBankIsDrawnAsTheSimulationPlaysIt) {
                     continue;
                 }
                 const PlayResult& r = simulated.answers[i - 1].result;
-                bool anyOut = false;
+                int outs = 0;
                 for (const RunnerFate& f : r.fates)
-                    anyOut = anyOut || (f.present && f.out);
-                EXPECT_EQ(words.count("OUT") > 0, anyOut) << where;
-                EXPECT_EQ(words.count("DOUBLE PLAY") + words.count("TRIPLE PLAY") > 0,
-                          r.outsMade >= 2)
+                    outs += f.present && f.out ? 1 : 0;
+                EXPECT_EQ(words["OUT"], std::min(outs, 3)) << where;
+                EXPECT_EQ(words.count("DOUBLE PLAY") + words.count("TRIPLE PLAY") > 0, outs >= 2)
                     << where;
                 EXPECT_EQ(words["RUN SCORES"], std::min(r.runsScored, 5)) << where;
+                EXPECT_FALSE(words.empty()) << where << " ends with no result shown";
             }
             ++drawn;
         }
     EXPECT_GT(drawn, 70);
+}
+
+/// The shipped bank's plays, as the samples are: one in every `every` questions.
+std::vector<Samples::SamplePlay> BankPlays(std::size_t every) {
+    auto reading =
+        Data::ReadQuestionsData(std::string(PENNANTIA_CONTENT_DIR) + "/data/questions.json");
+    std::vector<Samples::SamplePlay> plays;
+    std::size_t n = 0;
+    for (const auto& entry : reading.bank->categoriesQuestionData)
+        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
+            const auto& q = entry.questions[p];
+            if (n++ % every != 0 ||
+                !CheckPlay(q.play, static_cast<int>(entry.options.size()), q.correctAnswerIndex)
+                     .empty())
+                continue;
+            plays.push_back({Data::QuestionPlace(entry.categoryType, q, p), q.questionText,
+                             entry.options, q.play, SimulatePlay(q.play)});
+        }
+    return plays;
+}
+
+TEST_F(DrawnPlay, NoFigureCoversAnotherAndAnOutRunnerLeavesThePicture) {
+    // Fielder on fielder, runner on runner, runner on fielder, on a spread of the bank's plays:
+    // at no moment does one disc sit over another's middle. And every runner the result puts
+    // out has left the picture by the end of the answer, a moment after his OUT.
+    const auto plays = BankPlays(4);
+    ASSERT_GT(plays.size(), 20u);
+    for (const auto& s : plays) {
+        std::map<int, Frame> last;
+        // Frames in a row each pair has been on one another: two who pass may cross for a
+        // frame or three (as one steps round the other), never stay.
+        std::map<std::pair<std::string, std::string>, int> onEachOther;
+        Watch(s, [&](const Frame& f) {
+            if (!last.count(f.scene))
+                onEachOther.clear();
+            for (const auto& [one, a] : f.figures)
+                for (const auto& [other, b] : f.figures) {
+                    if (one >= other)
+                        continue;
+                    int& run = onEachOther[{one, other}];
+                    const bool shown = f.alpha.at(one) > 0.5f && f.alpha.at(other) > 0.5f;
+                    run = shown && (a - b).length() < Layout::kTokenPixels * 0.5f ? run + 1 : 0;
+                    EXPECT_LE(run, 3) << s.name << " scene " << f.scene << " at " << f.time << ": "
+                                      << one << " on " << other;
+                }
+            last[f.scene] = f;
+        });
+        for (const auto& [scene, f] : last) {
+            if (scene < 0)
+                continue;
+            const PlayResult& r = s.simulated.answers[static_cast<std::size_t>(scene)].result;
+            static constexpr const char* kRunnerNames[] = {"Runners/Batter", "Runners/First",
+                                                           "Runners/Second", "Runners/Third"};
+            for (std::size_t i = 0; i < r.fates.size(); ++i) {
+                const RunnerFate& fate = r.fates[i];
+                if (fate.present && fate.out) {
+                    EXPECT_EQ(f.figures.count(kRunnerNames[i]), 0u)
+                        << s.name << " answer " << scene << ": " << kRunnerNames[i]
+                        << " is out but still on the field at the end";
+                } else if (fate.present && !fate.scored && fate.endsOn != Base::Home) {
+                    EXPECT_EQ(f.figures.count(kRunnerNames[i]), 1u)
+                        << s.name << " answer " << scene << ": " << kRunnerNames[i]
+                        << " is not out but has left the field";
+                }
+            }
+        }
+    }
 }
 
 // -- The clock of a drawn play.
