@@ -1323,7 +1323,7 @@ void Simulation::Answer(const PlayOutcome& o) {
                 }
                 const bool stealing = r.reach[static_cast<std::size_t>(I(playBase_))] < kNever &&
                                       I(playBase_) > I(r.from);
-                const bool diving = r.from == playBase_;
+                const bool diving = r.from == playBase_ && r.returning;
                 if (!stealing && !diving)
                     continue;
                 const float arrives =
@@ -1480,18 +1480,20 @@ void Simulation::Finish() {
                         Base::Home, BagOf(Base::Home)));
             }
         }
-        if (res.inningOver && home >= kNever) {
-            // The inning is over: nobody runs on after the third out.
-        }
     }
-    // The timeline ends when everyone has stopped, a moment after the last thing happens.
+    // The timeline ends a moment after the last thing happens and everyone has stopped; a
+    // runner jogging on long after the play is over is cut off, an event never is.
     float end = last_;
     for (const Track& t : tl_.tracks)
         if (!t.keys.empty())
             end = std::max(end, std::min(t.keys.back().t, decision_ + kLongestAnswer));
     for (const BallLeg& leg : tl_.ball)
         end = std::max(end, leg.t1);
-    tl_.end = std::min(end + kSettle, decision_ + kLongestAnswer);
+    float lastEvent = 0;
+    for (const PlayEvent& e : tl_.events)
+        if (e.t < kNever)
+            lastEvent = std::max(lastEvent, e.t);
+    tl_.end = std::max(std::min(end, decision_ + kLongestAnswer), lastEvent) + kSettle;
     for (Track& t : tl_.tracks)
         if (!t.keys.empty() && t.keys.back().t > tl_.end)
             Mover(t).CutAt(tl_.end);
