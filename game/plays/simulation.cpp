@@ -31,6 +31,9 @@ constexpr float kClosePlay = 0.35f;
 /// A runner put out at a bag he is still running to goes on into the tag or the force there
 /// when he gets there within this long, so that he is seen out at the bag.
 constexpr float kLongestRunIntoOut = 2.5f;
+/// Where a batter who does not run goes: out of the box to the first-base side, clear of the
+/// plate and of a runner coming home down the third-base line.
+constexpr Point kBatterClear{18, -12};
 /// A fielder can reach a runner with his glove from this far.
 constexpr float kTagReach = 3;
 
@@ -404,6 +407,8 @@ void Simulation::Introduction() {
         // brings it to the fielder the question starts with.
         air_ = false;
         Fielder holder = pitch ? Fielder::Catcher : Fielder::Pitcher;
+        // The batter, with nothing to run for, steps out of the box and clear of the plate.
+        M(Actor::Batter).MoveTo(contact_ + kFielderReaction, kBatterClear, kShufflePace);
         // When the right answer is the player's play with the ball, the throw comes to him
         // at the bag: a steal he covers, a pick-off or a back-pick he takes.
         if (ballFielder_ != player && BallAction(CorrectAction(play_)))
@@ -578,7 +583,9 @@ void Simulation::Introduction() {
 
     // The batter runs; runners break, go back to tag up, or hold.
     auto& batter = R(Runner::Batter);
-    if (batter.target != Base::None)
+    if (batter.target == Base::None)
+        M(Actor::Batter).MoveTo(contact_ + kFielderReaction, kBatterClear, kShufflePace);
+    else
         // With nobody on, a bunt is a bunt for a hit and he is off as he lays it down; a
         // sacrifice bunter squares around and gets out of the box like a hitter.
         PlanRun(batter, contact_,
