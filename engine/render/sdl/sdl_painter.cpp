@@ -322,7 +322,10 @@ void SdlPainter::drawRect(const RectCommand& c) {
         return;
     if (c.rotation == 0 && c.cornerRadius <= 0) {
         const SDL_Color col = toSdl(c.color);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // An opaque fill replaces what is under it: no blending asked of the renderer (the
+        // software one would blend every pixel of a full-screen background).
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
         const SDL_FRect r = toSdl(c.rect);
         SDL_RenderFillRectF(renderer_, &r);

@@ -4,6 +4,9 @@
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "engine/core/application.hpp"
 #include "engine/core/file_io.hpp"
@@ -21,9 +24,8 @@ int index(FontStyle style) {
     return style == FontStyle::Bold ? 1 : 0;
 }
 
-} // namespace
-
-std::string TtfFonts::findFontFile(FontStyle style) {
+// Where the file of a style is, with the warning the search has to give (if any).
+std::string locateFontFile(FontStyle style, std::vector<std::string>& warnings) {
     std::error_code ec;
     const std::string inContent = Application::dataPath() + "/fonts/" + fileName(style);
     if (std::filesystem::is_regular_file(inContent, ec))
@@ -33,35 +35,83 @@ std::string TtfFonts::findFontFile(FontStyle style) {
     // A content folder without its font is broken content, worth naming; no content folder at
     // all (a tool, a test) just takes the system's.
     if (std::filesystem::is_directory(Application::dataPath(), ec))
-        Log::warning("text: the content folder has no font " + inContent +
-                     (system ? "; using " + inSystem : std::string()));
+        warnings.push_back("text: the content folder has no font " + inContent +
+                           (system ? "; using " + inSystem : std::string()));
     return system ? inSystem : std::string();
 }
 
+TtfFonts::FaceFile readFace(FontStyle style) {
+    TtfFonts::FaceFile face;
+    const std::string file = locateFontFile(style, face.warnings);
+    if (file.empty())
+        return face;
+    try {
+        face.bytes = readWholeFile(file);
+    } catch (const FileError& e) {
+        face.warnings.push_back(std::string("text: ") + e.what());
+        return face;
+    }
+    if (face.bytes.empty())
+        face.warnings.push_back("text: the font file " + file + " is empty");
+    else
+        face.path = file;
+    return face;
+}
+
+// Faces read ahead, with the content folder they were looked for in.
+struct ReadAhead {
+    std::string folder;
+    TtfFonts::FaceFile faces[2];
+};
+ReadAhead readFaces() {
+    ReadAhead read;
+    read.folder = Application::dataPath();
+    read.faces[0] = readFace(FontStyle::Regular);
+    read.faces[1] = readFace(FontStyle::Bold);
+    return read;
+}
+
+std::mutex g_aheadMutex;
+std::optional<ReadAhead> g_ahead;
+
+std::optional<ReadAhead> takeReadAhead() {
+    const std::lock_guard<std::mutex> hold(g_aheadMutex);
+    return std::exchange(g_ahead, std::nullopt);
+}
+} // namespace
+
+std::string TtfFonts::findFontFile(FontStyle style) {
+    std::vector<std::string> warnings;
+    std::string file = locateFontFile(style, warnings);
+    for (const std::string& w : warnings)
+        Log::warning(w);
+    return file;
+}
+
+void TtfFonts::readAhead() {
+    ReadAhead read = readFaces();
+    const std::lock_guard<std::mutex> hold(g_aheadMutex);
+    g_ahead = std::move(read);
+}
+
 TtfFonts::TtfFonts() {
+    std::optional<ReadAhead> ahead = takeReadAhead();
     if (TTF_Init() != 0) {
         Log::warning(std::string("text: SDL_ttf did not start (") + SDL_GetError() +
                      "); text is drawn as placeholder boxes");
         return;
     }
     initialised_ = true;
+    if (!ahead || ahead->folder != Application::dataPath())
+        ahead = readFaces();
     for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
-        const std::string file = findFontFile(style);
-        if (file.empty())
+        FaceFile& face = ahead->faces[index(style)];
+        for (const std::string& w : face.warnings)
+            Log::warning(w);
+        if (face.path.empty())
             continue;
-        std::string bytes;
-        try {
-            bytes = readWholeFile(file);
-        } catch (const FileError& e) {
-            Log::warning(std::string("text: ") + e.what());
-            continue;
-        }
-        if (bytes.empty()) {
-            Log::warning("text: the font file " + file + " is empty");
-            continue;
-        }
-        files_[index(style)] = file;
-        data_[index(style)].assign(bytes.begin(), bytes.end());
+        files_[index(style)] = std::move(face.path);
+        data_[index(style)] = std::move(face.bytes);
     }
     if (data_[0].empty() && !data_[1].empty()) {
         // Only the bold face: use it for both rather than no text at all.
@@ -98,7 +148,7 @@ TTF_Font* TtfFonts::font(int fontSize, FontStyle style) {
     if (auto it = open_.find(key); it != open_.end())
         return it->second;
     const bool fake = synthesiseBold_ && style == FontStyle::Bold;
-    const std::vector<char>& bytes = data_[fake ? 0 : index(style)];
+    const std::string& bytes = data_[fake ? 0 : index(style)];
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, fontSize) : nullptr;
     if (!font) {
