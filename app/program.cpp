@@ -61,15 +61,11 @@ bool prepareFolders(const Options& options, std::optional<engine::DataFolderLock
     return true;
 }
 
-void noDisplay() {
-    fail("no display available; play without a window with --headless and --autoplay SCRIPT "
-         "(a scripted player) or --frames N (stops after N frames), or in a virtual "
-         "display (xvfb-run -a ./dev play)");
-}
-
 int run(const Options& options, std::ostream& out) {
-    if (!options.headless && !engine::displayConfigured()) {
-        noDisplay();
+    if (!options.headless && !engine::displayAvailable()) {
+        fail("no display available; play without a window with --headless and --autoplay SCRIPT "
+             "(a scripted player) or --frames N (stops after N frames), or in a virtual "
+             "display (xvfb-run -a ./dev play)");
         return 1;
     }
     autoplay::Script script;
@@ -80,36 +76,16 @@ int run(const Options& options, std::ostream& out) {
             return 1;
         }
     }
+    std::optional<engine::DataFolderLock> folderLock;
+    if (!prepareFolders(options, folderLock))
+        return 1;
+
     StartOptions start;
     start.headless = options.headless;
     start.size = {options.width, options.height};
     start.seed = options.seed;
     start.script = std::move(script.steps);
     start.screenshotDir = options.screenshotDir;
-
-    std::optional<engine::DataFolderLock> folderLock;
-    bool prepared = false;
-    const auto prepare = [&] {
-        prepared = prepareFolders(options, folderLock);
-        if (prepared)
-            prepareStart(start);
-    };
-    if (options.headless) {
-        prepare();
-    } else {
-        // Opening the display is most of a window's start-up, and it needs nothing else: the
-        // folders, the settings and the files of the first frame are made ready beside it.
-        engine::BackgroundTask preparing(prepare, "start-up");
-        const bool display = engine::displayAvailable();
-        preparing.wait();
-        if (!display) {
-            noDisplay();
-            return 1;
-        }
-    }
-    if (!prepared)
-        return 1;
-    start.prepared = true;
     Game game(start, out);
     if (!game.startError().empty()) {
         fail(game.startError());

@@ -42,19 +42,14 @@ engine::HostOptions hostOptions(const StartOptions& options) {
     return o;
 }
 
-void prepareStart(const StartOptions& options) {
+Game::Game(const StartOptions& options, std::ostream& out) : screenshotDir_(options.screenshotDir) {
     engine::Settings::load(engine::Settings::defaultPath());
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::Random::seed(seed);
     engine::Log::info("seed: " + std::to_string(seed));
     engine::Application::clearQuitRequest();
     Games::RegisterGameTypes();
-    engine::Host::readAhead(hostOptions(options));
-}
 
-Game::Game(const StartOptions& options, std::ostream& out) : screenshotDir_(options.screenshotDir) {
-    if (!options.prepared)
-        prepareStart(options);
     host_ = std::make_unique<engine::Host>(hostOptions(options));
     engine::SceneManager::setBuildList({kBootScene, kGameScene});
     try {

@@ -43,23 +43,15 @@ struct StartOptions {
     std::vector<autoplay::Step> script;
     /// Where screenshots go; empty for none.
     std::string screenshotDir;
-    /// prepareStart() has been called for these options (Game's constructor calls it otherwise).
-    bool prepared = false;
 };
 
 /// The host options of a run: the same looks everywhere (the letterbox colour among them).
 engine::HostOptions hostOptions(const StartOptions& options);
 
-/// The start-up that needs no display: the settings loaded, the random draw seeded, the game's
-/// types registered and the host's files read ahead. Safe on another thread while the caller
-/// does nothing but open the display (the desktop program does it so: opening the display is
-/// most of its start-up).
-void prepareStart(const StartOptions& options);
-
 class Game {
 public:
-    /// Prepares the start (prepareStart) unless options.prepared, makes the host and opens
-    /// the boot scene. Throws std::runtime_error when the host cannot be made; a
+    /// Loads the settings, seeds the random draw, registers the game's types, makes the host
+    /// and opens the boot scene. Throws std::runtime_error when the host cannot be made; a
     /// first scene that cannot be opened is kept in startError() (the host runs, empty).
     /// What the scripted player prints goes to out, which must outlive the game.
     Game(const StartOptions& options, std::ostream& out);

@@ -15,6 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #define PENNANTIA_POSIX_FILES 1
+#if !defined(__EMSCRIPTEN__) && __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define PENNANTIA_MAPPED_FILES 1
+#endif
 #else
 #define PENNANTIA_POSIX_FILES 0
 #endif
@@ -26,6 +30,10 @@
 #define PENNANTIA_TEMPORARY_LOCKS 1
 #else
 #define PENNANTIA_TEMPORARY_LOCKS 0
+#endif
+
+#ifndef PENNANTIA_MAPPED_FILES
+#define PENNANTIA_MAPPED_FILES 0
 #endif
 
 #include "engine/core/persistent_storage.hpp"
@@ -305,6 +313,42 @@ std::string readWholeFile(const std::string& path) {
     if (!content)
         fail("cannot open", path, ENOENT);
     return std::move(*content);
+}
+
+MappedFile::MappedFile(const std::string& path) {
+#if PENNANTIA_MAPPED_FILES
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        fail("cannot open", path, errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail("cannot read", path, errno);
+    if (S_ISDIR(info.st_mode))
+        throw FileError("cannot read '" + path + "': it is a directory, not a file", EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw FileError("cannot read '" + path + "': it is not a regular file", 0);
+    if (info.st_size > 0) {
+        void* at = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE,
+                          fd.get(), 0);
+        if (at != MAP_FAILED) {
+            data_ = static_cast<const char*>(at);
+            size_ = static_cast<std::size_t>(info.st_size);
+            mapped_ = true;
+            return;
+        }
+    }
+#endif
+    // Empty, or a file system that does not map: read.
+    read_ = readWholeFile(path);
+    data_ = read_.data();
+    size_ = read_.size();
+}
+
+MappedFile::~MappedFile() {
+#if PENNANTIA_MAPPED_FILES
+    if (mapped_)
+        ::munmap(const_cast<char*>(data_), size_);
+#endif
 }
 
 std::optional<std::string> readFileIfPresent(const std::string& path) {

@@ -36,6 +36,26 @@ private:
 /// something else is there (a folder, a pipe) or when it cannot be read.
 std::string readWholeFile(const std::string& path);
 
+/// A file's bytes to read in place: mapped read-only where the platform maps files (a page is
+/// read when it is first touched, so a large file of which little is used costs little), read
+/// whole elsewhere. The file must not shrink while it is mapped (content files, which nothing
+/// rewrites while the program runs). Throws FileError as readWholeFile does.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view bytes() const { return {data_, size_}; }
+
+private:
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    [[maybe_unused]] bool mapped_ = false;
+    std::string read_; // the bytes where they are not mapped
+};
+
 /// The whole content of the file at path, or none when nothing is there. Throws FileError when
 /// something is there that cannot be read.
 std::optional<std::string> readFileIfPresent(const std::string& path);

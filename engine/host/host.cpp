@@ -12,7 +12,6 @@
 #include "engine/render/sdl/sdl_platform.hpp"
 #include "engine/render/sdl/sdl_system.hpp"
 #include "engine/render/sdl/sdl_window_backend.hpp"
-#include "engine/render/sdl/ttf_fonts.hpp"
 
 namespace engine {
 namespace {
@@ -56,11 +55,6 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
         kDefaultMixRate, AudioOutput::Opening::InBackground);
     SceneManager::install(*runtime_);
     runtime_->addSystem(FramePhase::Input, this);
-}
-
-void Host::readAhead(const HostOptions& options) {
-    if (options.display != Display::Null)
-        TtfFonts::readAhead();
 }
 
 Host::~Host() {

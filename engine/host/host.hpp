@@ -61,10 +61,6 @@ public:
     /// window or the offscreen surface cannot be made.
     explicit Host(HostOptions options = {});
     ~Host() override;
-    /// What a host with these options can have read before it is made (the font files of an
-    /// SDL back-end, for the content folder set now), so that making it does not wait on the
-    /// files. Safe on another thread while nothing else is making a host; logs nothing.
-    static void readAhead(const HostOptions& options);
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 

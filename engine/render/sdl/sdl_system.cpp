@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
-#include <utility>
 
 namespace engine {
 
@@ -26,22 +25,16 @@ std::string preferenceFolder(const std::string& organisation, const std::string&
     return folder;
 }
 
-bool displayConfigured() {
+bool displayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)
     // Without any of these SDL would fall back to a dummy driver and "succeed".
     const auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
     };
-    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
-}
-
-bool displayAvailable() {
-    if (!displayConfigured())
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
         return false;
+#endif
     // Left started when it works: connecting to the display is most of what opening a window
     // costs, and the window opened next would connect a second time.
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -55,42 +48,6 @@ double monotonicSeconds() {
 void sleepSeconds(double seconds) {
     if (seconds > 0)
         SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
-}
-
-BackgroundTask::BackgroundTask(std::function<void()> work, const char* name)
-    : work_(std::move(work)) {
-#ifndef __EMSCRIPTEN__
-    thread_ = SDL_CreateThread(&BackgroundTask::run, name, this);
-    if (thread_)
-        return;
-#else
-    (void)name;
-#endif
-    run(this);
-}
-
-BackgroundTask::~BackgroundTask() {
-    if (thread_)
-        SDL_WaitThread(thread_, nullptr);
-}
-
-void BackgroundTask::wait() {
-    if (thread_) {
-        SDL_WaitThread(thread_, nullptr);
-        thread_ = nullptr;
-    }
-    if (error_)
-        std::rethrow_exception(std::exchange(error_, nullptr));
-}
-
-int BackgroundTask::run(void* task) {
-    auto* self = static_cast<BackgroundTask*>(task);
-    try {
-        self->work_();
-    } catch (...) {
-        self->error_ = std::current_exception();
-    }
-    return 0;
 }
 
 void shutdownPlatform() {

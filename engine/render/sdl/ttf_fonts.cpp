@@ -4,8 +4,6 @@
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
-#include <optional>
 #include <utility>
 
 #include "engine/core/application.hpp"
@@ -24,8 +22,9 @@ int index(FontStyle style) {
     return style == FontStyle::Bold ? 1 : 0;
 }
 
-// Where the file of a style is, with the warning the search has to give (if any).
-std::string locateFontFile(FontStyle style, std::vector<std::string>& warnings) {
+} // namespace
+
+std::string TtfFonts::findFontFile(FontStyle style) {
     std::error_code ec;
     const std::string inContent = Application::dataPath() + "/fonts/" + fileName(style);
     if (std::filesystem::is_regular_file(inContent, ec))
@@ -35,96 +34,48 @@ std::string locateFontFile(FontStyle style, std::vector<std::string>& warnings) 
     // A content folder without its font is broken content, worth naming; no content folder at
     // all (a tool, a test) just takes the system's.
     if (std::filesystem::is_directory(Application::dataPath(), ec))
-        warnings.push_back("text: the content folder has no font " + inContent +
-                           (system ? "; using " + inSystem : std::string()));
+        Log::warning("text: the content folder has no font " + inContent +
+                     (system ? "; using " + inSystem : std::string()));
     return system ? inSystem : std::string();
 }
 
-TtfFonts::FaceFile readFace(FontStyle style) {
-    TtfFonts::FaceFile face;
-    const std::string file = locateFontFile(style, face.warnings);
-    if (file.empty())
-        return face;
-    try {
-        face.bytes = readWholeFile(file);
-    } catch (const FileError& e) {
-        face.warnings.push_back(std::string("text: ") + e.what());
-        return face;
-    }
-    if (face.bytes.empty())
-        face.warnings.push_back("text: the font file " + file + " is empty");
-    else
-        face.path = file;
-    return face;
-}
-
-// Faces read ahead, with the content folder they were looked for in.
-struct ReadAhead {
-    std::string folder;
-    TtfFonts::FaceFile faces[2];
-};
-ReadAhead readFaces() {
-    ReadAhead read;
-    read.folder = Application::dataPath();
-    read.faces[0] = readFace(FontStyle::Regular);
-    read.faces[1] = readFace(FontStyle::Bold);
-    return read;
-}
-
-std::mutex g_aheadMutex;
-std::optional<ReadAhead> g_ahead;
-
-std::optional<ReadAhead> takeReadAhead() {
-    const std::lock_guard<std::mutex> hold(g_aheadMutex);
-    return std::exchange(g_ahead, std::nullopt);
-}
-} // namespace
-
-std::string TtfFonts::findFontFile(FontStyle style) {
-    std::vector<std::string> warnings;
-    std::string file = locateFontFile(style, warnings);
-    for (const std::string& w : warnings)
-        Log::warning(w);
-    return file;
-}
-
-void TtfFonts::readAhead() {
-    ReadAhead read = readFaces();
-    const std::lock_guard<std::mutex> hold(g_aheadMutex);
-    g_ahead = std::move(read);
-}
-
 TtfFonts::TtfFonts() {
-    std::optional<ReadAhead> ahead = takeReadAhead();
     if (TTF_Init() != 0) {
         Log::warning(std::string("text: SDL_ttf did not start (") + SDL_GetError() +
                      "); text is drawn as placeholder boxes");
         return;
     }
     initialised_ = true;
-    if (!ahead || ahead->folder != Application::dataPath())
-        ahead = readFaces();
     for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
-        FaceFile& face = ahead->faces[index(style)];
-        for (const std::string& w : face.warnings)
-            Log::warning(w);
-        if (face.path.empty())
+        const std::string file = findFontFile(style);
+        if (file.empty())
             continue;
-        files_[index(style)] = std::move(face.path);
-        data_[index(style)] = std::move(face.bytes);
+        std::shared_ptr<const MappedFile> bytes;
+        try {
+            bytes = std::make_shared<MappedFile>(file);
+        } catch (const FileError& e) {
+            Log::warning(std::string("text: ") + e.what());
+            continue;
+        }
+        if (bytes->bytes().empty()) {
+            Log::warning("text: the font file " + file + " is empty");
+            continue;
+        }
+        files_[index(style)] = file;
+        data_[index(style)] = std::move(bytes);
     }
-    if (data_[0].empty() && !data_[1].empty()) {
+    if (!data_[0] && data_[1]) {
         // Only the bold face: use it for both rather than no text at all.
         data_[0] = data_[1];
         files_[0] = files_[1];
     }
-    if (data_[0].empty()) {
+    if (!data_[0]) {
         Log::warning(std::string("text: no font file found (looked for ") +
                      fileName(FontStyle::Regular) + " in " + Application::dataPath() +
                      "/fonts/ and " + kSystemFolder + "); text is drawn as placeholder boxes");
         return;
     }
-    if (data_[1].empty())
+    if (!data_[1])
         synthesiseBold_ = true;
 }
 
@@ -141,14 +92,14 @@ const std::string& TtfFonts::file(FontStyle style) const {
 }
 
 TTF_Font* TtfFonts::font(int fontSize, FontStyle style) {
-    if (!initialised_ || data_[0].empty())
+    if (!initialised_ || !data_[0])
         return nullptr;
     fontSize = std::clamp(fontSize, 1, 1000);
     const auto key = std::make_pair(fontSize, index(style));
     if (auto it = open_.find(key); it != open_.end())
         return it->second;
     const bool fake = synthesiseBold_ && style == FontStyle::Bold;
-    const std::string& bytes = data_[fake ? 0 : index(style)];
+    const std::string_view bytes = data_[fake ? 0 : index(style)]->bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, fontSize) : nullptr;
     if (!font) {

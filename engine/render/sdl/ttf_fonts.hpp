@@ -6,15 +6,13 @@
 // regular one; with no file at all the metrics are approximate (ApproximateFontMetrics) and
 // font() gives nullptr, which the painter draws as placeholder boxes.
 //
-// Needs no video: only SDL_ttf, which this object initialises and shuts down. A program can have
-// the font files read ahead (readAhead(), on another thread while its display opens); the fonts
-// made next for the same content folder take those bytes instead of reading the files again.
+// Needs no video: only SDL_ttf, which this object initialises and shuts down.
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "engine/core/file_io.hpp"
 #include "engine/render/text_layout.hpp"
 
 typedef struct _TTF_Font TTF_Font;
@@ -31,7 +29,7 @@ public:
     /// The face at this pixel size, opened on first use; nullptr when there is no font file.
     TTF_Font* font(int fontSize, FontStyle style);
     /// Whether a real font file was found.
-    bool available() const { return !data_[0].empty(); }
+    bool available() const { return data_[0] != nullptr; }
     /// The file used for a style, or empty.
     const std::string& file(FontStyle style) const;
 
@@ -41,20 +39,11 @@ public:
     /// Where the file of a style is: the content folder's fonts/ first, then the system's
     /// (after a warning naming the content font that is missing); empty when neither has it.
     static std::string findFontFile(FontStyle style);
-    /// Reads the font files of the content folder set now, for the next TtfFonts made with that
-    /// folder to take. Safe on any thread while no TtfFonts is being made; it logs nothing (the
-    /// fonts that take the bytes say what the search and the reading found).
-    static void readAhead();
-
-    /// A face's file as read: where it is, its bytes, and what to warn of.
-    struct FaceFile {
-        std::string path;
-        std::string bytes;
-        std::vector<std::string> warnings;
-    };
 
 private:
-    std::string data_[2];
+    // Mapped, not read: a face at a size reads the few tables and glyphs it uses, and the start
+    // does not wait on reading two 700 KB files.
+    std::shared_ptr<const MappedFile> data_[2];
     std::string files_[2];
     bool synthesiseBold_ = false;
     std::map<std::pair<int, int>, TTF_Font*> open_;

@@ -1,5 +1,6 @@
-// The file service: whole-file reads with their errors, atomic replacement and what it leaves
-// behind when it fails, copies kept aside, and stale temporary files.
+// The file service: whole-file reads (and files mapped to read in place) with their errors, atomic
+// replacement and what it leaves behind when it fails, copies kept aside, and stale temporary
+// files.
 #include "engine/core/file_io.hpp"
 
 #include <fcntl.h>
@@ -69,6 +70,13 @@ TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
     EXPECT_EQ(get("bytes"), std::string("a\0b\n", 4));
     EXPECT_EQ(readFileIfPresent(at("empty")), std::string()) << "an empty file is a file";
     EXPECT_EQ(readFileIfPresent(at("missing")), std::nullopt);
+    // Mapped in place, the same bytes; a mapping outlives the name it was opened by.
+    {
+        const MappedFile mapped(at("bytes"));
+        fs::remove(at("bytes"));
+        EXPECT_EQ(mapped.bytes(), std::string_view("a\0b\n", 4));
+        EXPECT_EQ(MappedFile(at("empty")).bytes(), std::string_view());
+    }
     fs::create_directory(at("folder"));
 #ifndef __EMSCRIPTEN__ // no pipes in WebAssembly's file system
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0644), 0);
@@ -87,14 +95,18 @@ TEST_F(FileIoTest, ReadsTellWhatIsThereAndWhyItCannotBeRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            readWholeFile(at(c.name));
-            ADD_FAILURE() << "read";
-        } catch (const FileError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("'" + at(c.name) + "'"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.cause), std::string::npos) << message;
-        }
+        const auto saysWhy = [&](const auto& read) {
+            try {
+                read();
+                ADD_FAILURE() << "read";
+            } catch (const FileError& e) {
+                const std::string message = e.what();
+                EXPECT_NE(message.find("'" + at(c.name) + "'"), std::string::npos) << message;
+                EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+            }
+        };
+        saysWhy([&] { readWholeFile(at(c.name)); });
+        saysWhy([&] { MappedFile mapped(at(c.name)); });
         if (c.name != "missing") {
             EXPECT_THROW(readFileIfPresent(at(c.name)), FileError);
         }

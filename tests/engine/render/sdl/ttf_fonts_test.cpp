@@ -63,40 +63,4 @@ TEST(TtfFontsSearch, FallsBackToTheSystemFontsNamingTheOneAContentFolderLacks) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(TtfFontsReadAhead, FontsTakeTheBytesReadForTheirFolderAndSayWhatTheSearchFound) {
-    const std::string old = Application::dataPath();
-    const std::string fontless = ::testing::TempDir() + "pennantia-fontless-ahead";
-    std::filesystem::create_directories(fontless);
-    Application::setDataPath(fontless);
-    {
-        Log::Capture log;
-        TtfFonts::readAhead();
-        // Read ahead on another thread, it has said nothing yet; the fonts that take it do.
-        EXPECT_EQ(log.lines().size(), 0u) << log.text();
-        TtfFonts fonts;
-        EXPECT_EQ(log.count(LogLevel::Warning,
-                            "the content folder has no font " + fontless + "/fonts/DejaVuSans.ttf"),
-                  1)
-            << log.text();
-        EXPECT_EQ(fonts.file(FontStyle::Regular),
-                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        EXPECT_NE(fonts.font(24, FontStyle::Regular), nullptr);
-        // Taken once: the next fonts read the files themselves.
-        TtfFonts again;
-        EXPECT_NE(again.font(24, FontStyle::Regular), nullptr);
-    }
-    {
-        // What was read ahead for another folder is not taken for this one.
-        TtfFonts::readAhead();
-        Application::setDataPath(PENNANTIA_CONTENT_DIR);
-        Log::Capture log;
-        TtfFonts fonts;
-        EXPECT_EQ(log.count(LogLevel::Warning, "no font"), 0) << log.text();
-        EXPECT_EQ(fonts.file(FontStyle::Bold), PENNANTIA_CONTENT_DIR "/fonts/DejaVuSans-Bold.ttf");
-        EXPECT_NE(fonts.font(24, FontStyle::Bold), nullptr);
-    }
-    Application::setDataPath(old);
-    std::filesystem::remove_all(fontless);
-}
-
 } // namespace
