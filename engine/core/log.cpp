@@ -1,12 +1,16 @@
 #include "engine/core/log.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 namespace engine {
 namespace {
 std::ofstream g_file;
+std::string g_path;
+bool g_uncut = false; // an earlier run's lines may follow this run's in the file
 bool g_echo = true;
 // Lines written since the last closeFile while no file was open: the start-up steps that come
 // before the log file can be opened (taking the data folder) still reach it.
@@ -25,6 +29,19 @@ const char* prefix(LogLevel level) {
     default:
         return "";
     }
+}
+
+// Cuts the file to what this run wrote to it.
+void cut() {
+    if (!g_file.is_open() || !g_uncut)
+        return;
+    g_uncut = false;
+    g_file.flush();
+    const std::streamoff written = g_file.tellp();
+    std::error_code ec;
+    if (written >= 0 &&
+        std::filesystem::file_size(g_path, ec) > static_cast<std::uintmax_t>(written))
+        std::filesystem::resize_file(g_path, static_cast<std::uintmax_t>(written), ec);
 }
 } // namespace
 
@@ -49,27 +66,39 @@ void Log::write(LogLevel level, std::string_view text) {
     if (g_file.is_open()) {
         g_file << prefix(level) << text << '\n';
         g_file.flush();
+        cut();
     } else if (g_early.size() < kMostEarlyLines) {
         g_early.push_back({level, std::string(text)});
     }
 }
 
 bool Log::openFile(const std::string& path) {
-    if (g_file.is_open())
+    if (g_file.is_open()) {
+        cut();
         g_file.close();
-    g_file.open(path, std::ios::out | std::ios::trunc);
+    }
+    // Written over from the start, not emptied (see log.hpp); a new file when there is none.
+    g_file.open(path, std::ios::in | std::ios::out);
+    g_uncut = g_file.is_open();
+    if (!g_file.is_open())
+        g_file.open(path, std::ios::out | std::ios::trunc);
     if (!g_file.is_open())
         return false;
+    g_path = path;
     for (const LogLine& line : g_early)
         g_file << prefix(line.level) << line.text << '\n';
     g_file.flush();
+    if (!g_early.empty())
+        cut();
     g_early.clear();
     return true;
 }
 
 void Log::closeFile() {
-    if (g_file.is_open())
+    if (g_file.is_open()) {
+        cut();
         g_file.close();
+    }
     g_early.clear();
 }
 

@@ -25,9 +25,11 @@ public:
     static void error(std::string_view text);
     static void write(LogLevel level, std::string_view text);
 
-    /// Also appends every line to the file at path (truncated first), starting with the lines
-    /// written since the last closeFile while no file was open (the first 200 of them). False
-    /// when it won't open.
+    /// Also writes every line to the file at path, starting with the lines written since the
+    /// last closeFile while no file was open (the first 200 of them). The file is written over
+    /// from its start and what an earlier run left after this run's lines is cut away at the
+    /// first line (or at closeFile), not emptied when opened: on ext4 emptying a file costs
+    /// most of a millisecond, shortening it to a line almost nothing. False when it won't open.
     static bool openFile(const std::string& path);
     /// Closes the file and forgets the lines kept for the next one.
     static void closeFile();
