@@ -264,8 +264,12 @@ SpriteCache::Entry* SpriteCache::entry(const std::string& path, float pixelWidth
             std::clamp(static_cast<int>(std::lround(s.natural.x * scale)), 1, kMaxRasterSize);
         const int exactH =
             std::clamp(static_cast<int>(std::lround(s.natural.y * scale)), 1, kMaxRasterSize);
-        const bool steady = exact || (s.askedWidth == exactW && s.askedHeight == exactH &&
-                                      frame_ - s.askedFrame == 1);
+        // A picture asked for the first time is taken to be at rest: most appear where they
+        // stay, and one that then moves costs one rasterisation more, not every picture one.
+        const bool first = s.askedWidth == 0;
+        const bool steady =
+            exact || first ||
+            (s.askedWidth == exactW && s.askedHeight == exactH && frame_ - s.askedFrame == 1);
         s.askedWidth = exactW;
         s.askedHeight = exactH;
         s.askedFrame = frame_;

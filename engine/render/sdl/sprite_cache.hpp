@@ -1,9 +1,9 @@
 #pragma once
 // Sprite textures for one SDL renderer. An SVG is rasterised by SDL_image at the size it is
-// drawn: exactly once that size is asked for in two frames running (so a picture at rest is
-// copied pixel for pixel, never scaled), and while its size changes, rounded up to a size step
-// (at most 1/8 of the size, so a sprite that grows a little each frame of a tween is
-// rasterised a few times, not every frame); each (path, raster size)
+// drawn: exactly when it is first asked for and once a size is asked for in two frames running
+// (so a picture at rest is copied pixel for pixel, never scaled), and while its size changes,
+// rounded up to a size step (at most 1/8 of the size, so a sprite that grows a little each
+// frame of a tween is rasterised a few times, not every frame); each (path, raster size)
 // is kept while it is drawn and dropped after kKeepFrames frames unused, unless it was asked
 // for through keep(), which holds it for the cache's life. A PNG (or any other
 // format SDL_image reads) is loaded once at its own size and scaled when drawn.

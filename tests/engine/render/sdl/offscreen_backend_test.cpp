@@ -237,36 +237,37 @@ TEST_F(OffscreenTest, AnSvgsNaturalSizeCostsNoRasterisationWhenItSaysItPlainly) 
     }
 }
 
-// A picture is rasterised at its drawn size once that size holds from one frame to the next,
-// and at a size step above it while its size changes; steady frames rasterise and render
-// nothing again.
+// A picture is rasterised at its drawn size when it is first drawn and once a new size holds
+// from one frame to the next, and at a size step above it while its size changes; steady
+// frames rasterise and render nothing again.
 TEST_F(OffscreenTest, SteadyFramesRasteriseNothingAgain) {
     list.add(sprite("red_square.svg", {0, 0, 41, 41}));
     list.add(sprite("red_square.svg", {50, 0, 41, 41})); // the same size: the same texture
     TextStyle style;
     style.fontSize = 20;
     list.text("Steady text", {0, 50, 200, 50}, style, {0, 0, 0, 1});
-    frame();
-    EXPECT_EQ(backend.sprites().textureCount(), 1u) << "the 44-pixel step";
+    const auto before = backend.sprites().rasterisations();
     frame();
     const auto rasters = backend.sprites().rasterisations();
     const auto renders = backend.texts().renders();
-    EXPECT_EQ(backend.sprites().textureCount(), 2u) << "and now the 41 itself";
+    EXPECT_EQ(rasters - before, 1u) << "the 41 itself at once, for both";
+    EXPECT_EQ(backend.sprites().textureCount(), 1u);
     EXPECT_GT(renders, 0u);
     for (int i = 0; i < 5; ++i)
         frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters);
     EXPECT_EQ(backend.texts().renders(), renders);
 
-    // Growing to 43: the first frame draws from the 44-pixel step, the next makes the 43.
+    // Growing to 43: the first frame makes and draws the 44-pixel step, the next the 43.
     list.clear();
     list.add(sprite("red_square.svg", {0, 0, 43, 43}));
     frame();
-    EXPECT_EQ(backend.sprites().rasterisations(), rasters);
-    frame();
     EXPECT_EQ(backend.sprites().rasterisations(), rasters + 1);
+    EXPECT_EQ(backend.sprites().textureCount(), 2u) << "the 41 and the 44-pixel step";
     frame();
-    EXPECT_EQ(backend.sprites().rasterisations(), rasters + 1);
+    EXPECT_EQ(backend.sprites().rasterisations(), rasters + 2);
+    frame();
+    EXPECT_EQ(backend.sprites().rasterisations(), rasters + 2);
     EXPECT_TRUE(near(backend.pixel(42, 42), {255, 0, 0, 255})) << "drawn to its last pixel";
     EXPECT_FALSE(near(backend.pixel(43, 43), {255, 0, 0, 255})) << "and not beyond";
 }
