@@ -199,6 +199,8 @@ private:
 
     bool array(Place place, int depth) {
         expect('[');
+        // The questions leave an empty list: the commas between them go too.
+        const std::size_t questionsFrom = out_->skeleton.size();
         if (!skipBlanks())
             return false;
         if (peek() == ']')
@@ -218,16 +220,19 @@ private:
             if (!ok || !skipBlanks())
                 return false;
             const int c = take();
-            if (c == ']')
+            if (c == ']') {
+                if (place == Place::Questions)
+                    out_->skeleton.replace(questionsFrom, std::string::npos, "]");
                 return true;
+            }
             if (c != ',')
                 return false;
         }
     }
 
-    /// One question object, passed over without copying: {} in the skeleton, its span in
-    /// the outline. This is where nearly all of a bank's bytes go, so it leaps from one byte
-    /// that matters to the next, eight at a time, straight in the block.
+    /// One question object, passed over: nothing in the skeleton, its span in the outline. This is
+    /// where nearly all of a bank's bytes go, so it leaps from one byte that matters to the next,
+    /// eight at a time, straight in the block.
     bool question(int depth) {
         if (peek() != '{')
             return false; // the whole-file reader names the question of the wrong type
@@ -269,7 +274,6 @@ private:
             }
         }
         span.length = offset() - span.offset;
-        out_->skeleton += "{}";
         out_->questions.back().push_back(span);
         return true;
     }
@@ -291,19 +295,19 @@ private:
             if (flags(bytes, '\\'))
                 break;
             const unsigned quotes = flags(bytes, '"');
-            // Inside a string from a quote to the next: the running parity of the quotes.
-            unsigned inside = quotes;
-            inside ^= inside << 1;
-            inside ^= inside << 2;
-            inside ^= inside << 4;
-            inside ^= inside << 8;
-            if (inString)
-                inside = ~inside;
+            // Inside a string from a quote to the next: the running parity of the quotes (its
+            // last bit the parity of them all).
+            unsigned parity = quotes;
+            parity ^= parity << 1;
+            parity ^= parity << 2;
+            parity ^= parity << 4;
+            parity ^= parity << 8;
+            const unsigned inside = inString ? ~parity : parity;
             // A bracket's byte with bit 5 set is '{' or '}'.
             const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-            const unsigned opens = flags(folded, '{') & ~inside & 0xFFFFu;
-            if (open + std::popcount(opens) > mostOpen)
+            if (open + 16 > mostOpen)
                 break; // perhaps too deep: the byte-by-byte walk judges
+            const unsigned opens = flags(folded, '{') & ~inside & 0xFFFFu;
             unsigned brackets = (opens | flags(folded, '}')) & ~inside & 0xFFFFu;
             for (; brackets; brackets &= brackets - 1) {
                 const int byte = std::countr_zero(brackets);
@@ -314,7 +318,7 @@ private:
                     return true; // the question's closing brace
                 }
             }
-            inString ^= (std::popcount(quotes) & 1) != 0;
+            inString ^= (parity >> 15 & 1u) != 0;
         }
         pos_ = static_cast<std::size_t>(at - start);
         return at != from;

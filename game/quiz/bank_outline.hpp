@@ -1,7 +1,7 @@
 #pragma once
 // The layout of a question bank file, found without reading its questions: where each
-// question's object lies in the file, and the file's text with every question written as {}
-// (the bank's own fields and entries, about as long as the bank has entries). The game reads
+// question's object lies in the file, and the file's text without them (the bank's own
+// fields and entries, about as long as the bank has entries). The game reads
 // the outline when the bank loads and each question only when a quiz draws it, so the start
 // costs the same for a bank of eighty questions or of thousands (LoadQuestionsData).
 //
@@ -23,9 +23,9 @@ struct QuestionSpan {
 };
 
 struct BankOutline {
-    /// The file's text with each question object replaced by {} and the blanks between
-    /// tokens left out: it reads to the bank with empty questions and every other field as
-    /// the file has it.
+    /// The file's text with every entry's questions an empty list and the blanks between
+    /// tokens left out: it reads to the bank without its questions, every other field as the
+    /// file has it.
     std::string skeleton;
     /// questions[e][p]: where question p of entry e of categoriesQuestionData lies; one list
     /// for each element of categoriesQuestionData, in order.

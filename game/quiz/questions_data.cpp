@@ -706,7 +706,7 @@ QuestionsReading ReadQuestionsData(const std::string& fullPath) {
 namespace {
 /// The bank of an outlined file: its own fields and entries read exactly from the skeleton,
 /// each question unread at its span; nullopt when the skeleton does not read to the entries
-/// and questions the outline found (then the whole file is read instead).
+/// the outline found (then the whole file is read instead).
 std::optional<QuestionsReading> ReadOutline(const BankOutline& outline,
                                             const std::string& fullPath) {
     QuestionsReading reading;
@@ -722,8 +722,9 @@ std::optional<QuestionsReading> ReadOutline(const BankOutline& outline,
         return std::nullopt;
     for (std::size_t e = 0; e < outline.questions.size(); ++e) {
         auto& questions = bank.categoriesQuestionData[e].questions;
-        if (questions.size() != outline.questions[e].size())
+        if (!questions.empty())
             return std::nullopt;
+        questions.resize(outline.questions[e].size());
         for (std::size_t p = 0; p < questions.size(); ++p)
             questions[p].unread = outline.questions[e][p];
     }

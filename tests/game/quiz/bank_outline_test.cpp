@@ -59,7 +59,7 @@ TEST(BankOutline, FindsEveryQuestionAndKeepsTheRest) {
     EXPECT_EQ(nlohmann::json::parse(outline->skeleton),
               nlohmann::json::parse(R"({"maxQuestionsPerCategory": 10,
                   "categoriesQuestionData": [
-                    {"options": ["A {", "B ]"], "questions": [{}, {}], "categoryType": "FirstBase"},
+                    {"options": ["A {", "B ]"], "questions": [], "categoryType": "FirstBase"},
                     {"categoryType": "ShortStop", "questions": []}, {"categoryType": "ThirdBase"}],
                   "MiscellaneousOptions": ["x"], "extra": {"questions": [1, 2]}})"));
 }
