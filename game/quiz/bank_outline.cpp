@@ -175,6 +175,10 @@ private:
             std::string key;
             if (!skipBlanks() || !string(&key) || !skipBlanks() || !expect(':') || !skipBlanks())
                 return false;
+            // A key spelt with escapes could name either path key: left to the whole reading.
+            if ((place == Place::Root || place == Place::Entry) &&
+                key.find('\\') != std::string::npos)
+                return false;
             Place inner = Place::Other;
             if (place == Place::Root && key == "categoriesQuestionData") {
                 if (entries)

@@ -107,6 +107,8 @@ TEST(BankOutline, LeavesToTheWholeReadWhatItCannotOutline) {
         {"a question that is not an object",
          R"({"categoriesQuestionData": [{"questions": [{}, 7]}]})"},
         {"the entries twice", R"({"categoriesQuestionData": [], "categoriesQuestionData": []})"},
+        {"a bank's key spelt with escapes",
+         R"({"categories\u0051uestionData": [{"questions": [{}]}]})"},
         {"an entry's questions twice",
          R"({"categoriesQuestionData": [{"questions": [], "questions": []}]})"},
         {"cut off in a question", R"({"categoriesQuestionData": [{"questions": [{"a": "b")"},
