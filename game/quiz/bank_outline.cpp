@@ -277,6 +277,8 @@ private:
                 break;
             }
         }
+        if (block_[pos_ - 1] != '}')
+            return false; // closed by a ']': not JSON, which the whole reading says
         span.length = offset() - span.offset;
         out_->questions.back().push_back(span);
         return true;

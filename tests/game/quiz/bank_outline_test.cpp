@@ -111,6 +111,8 @@ TEST(BankOutline, LeavesToTheWholeReadWhatItCannotOutline) {
          R"({"categories\u0051uestionData": [{"questions": [{}]}]})"},
         {"an entry's questions twice",
          R"({"categoriesQuestionData": [{"questions": [], "questions": []}]})"},
+        {"a question closed by a bracket",
+         R"({"categoriesQuestionData": [{"questions": [{"x": [1]]]}]})"},
         {"cut off in a question", R"({"categoriesQuestionData": [{"questions": [{"a": "b")"},
         {"cut off in a string", R"({"categoriesQuestionData": [{"options": ["A)"},
         {"a missing comma", R"({"categoriesQuestionData": [] "x": 1})"},
