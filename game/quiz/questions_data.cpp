@@ -475,10 +475,12 @@ int QuestionsData::GenerateQuestionScenes() {
     int made = 0;
     for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i) {
         auto& entry = categoriesQuestionData[i];
-        for (std::size_t p = 0; p < entry.questions.size(); ++p)
+        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
+            ReadQuestion(entry.questions[p]); // one the load left in the file
             if (entry.questions[p].visualPlayerPrefab.path().empty() &&
                 makeScene(entry, i, entry.questions[p], p))
                 ++made;
+        }
     }
     return made;
 }
