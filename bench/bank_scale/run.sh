@@ -43,8 +43,11 @@ for _ in $(seq "$rounds"); do
     for n in $sizes; do
         rm -rf "$work/d$n"
         start=$(date +%s.%N)
-        /usr/bin/time -f "%M" -o "$work/t" "$game" --headless --data-dir "$work/d$n" \
-            --content-dir "$work/c$n" --autoplay "$work/menu.txt" >/dev/null 2>&1
+        if ! /usr/bin/time -f "%M" -o "$work/t" "$game" --headless --data-dir "$work/d$n" \
+            --content-dir "$work/c$n" --autoplay "$work/menu.txt" >/dev/null 2>&1; then
+            echo "run.sh: the game did not reach its menu with the $n-question bank" >&2
+            exit 1
+        fi
         end=$(date +%s.%N)
         echo "$end - $start" | bc -l >>"$work/wall$n"
         cat "$work/t" >>"$work/peak$n"
