@@ -499,7 +499,8 @@ std::pair<std::size_t, std::size_t> QuestionsData::Locate(const QuestionData& qu
 bool QuestionsData::GenerateQuestionScene(QuestionData& question) {
     const auto [i, p] = Locate(question);
     auto& entry = categoriesQuestionData[i];
-    ReadQuestion(question); // a broken play is refused below, as for a question read at load
+    if (!ReadQuestion(question))
+        return false; // left out: no quiz shows it
     if (question.visualPlayerPrefab)
         return true;
     if (!question.visualPlayerPrefab.path().empty())

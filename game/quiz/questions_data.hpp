@@ -163,9 +163,10 @@ struct QuestionsData {
     /// the game makes each one when it is drawn (GenerateQuestionScene).
     int GenerateQuestionScenes();
     /// The same for one question of this bank, when it has no scene yet, checked as the load
-    /// checks a template (CheckLimits): true when it has a sound one afterwards. A scene that
-    /// cannot be made or fails the checks is logged, and the question is left out of the draw
-    /// from then on (drawable cleared). A question that is not this bank's throws
+    /// checks a template (CheckLimits): true when it has a sound one afterwards. A question
+    /// left out of the draw gets none (false); one not read yet is read first (ReadQuestion). A
+    /// scene that cannot be made or fails the checks is logged, and the question is left out of the
+    /// draw from then on (drawable cleared). A question that is not this bank's throws
     /// std::invalid_argument.
     bool GenerateQuestionScene(QuestionData& question);
     /// Lets go of the generated scenes of these questions (the quiz that drew them is over):

@@ -378,12 +378,11 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
     EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::ThirdBase),
                  std::runtime_error);
     // Question 201 names no template, and its play has no outcomes to draw a scene from: its
-    // play is refused when it is read (above), and its scene, made only when it is drawn,
-    // cannot be.
-    EXPECT_FALSE(bank->GenerateQuestionScene(bank->categoriesQuestionData[1].questions[1]));
-    EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
-                           "question 201 (position 1): its scene cannot be made"),
-              1)
+    // play is refused when it is read (above), and it gets no scene, being left out.
+    QuestionData& q201 = bank->categoriesQuestionData[1].questions[1];
+    EXPECT_FALSE(bank->GenerateQuestionScene(q201));
+    EXPECT_FALSE(q201.visualPlayerPrefab);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "question 201 (position 1): left out"), 1)
         << rt.log.text();
 }
 
