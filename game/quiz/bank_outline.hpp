@@ -34,8 +34,8 @@ struct BankOutline {
 
 /// The outline of the bank file read from `in`, or nullopt when the text is not laid out as
 /// a bank is: no object at the top, text that is not JSON as far as the scan goes, a key of the
-/// bank or of an entry spelt with escapes, categoriesQuestionData or an entry's questions given twice, a question that is not an object,
-/// nesting deeper than the JSON reader takes.
+/// bank or of an entry spelt with escapes, categoriesQuestionData or an entry's questions given
+/// twice, a question that is not an object, nesting deeper than the JSON reader takes.
 std::optional<BankOutline> OutlineBank(std::istream& in);
 
 } // namespace Games::Pennantia::Data
