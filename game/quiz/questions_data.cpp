@@ -1,12 +1,15 @@
 #include "game/quiz/questions_data.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/anim/playable_director.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
@@ -204,27 +207,69 @@ QuestionsData::GetRandomQuestionsFromCurrentCategory(QuizCategoryType quizCatego
     if (std::string why = CategoryRefusal(quizCategoryType); !why.empty())
         refuse(why);
     QuestionCategoryData* entry = FindCategory(quizCategoryType);
-    const std::vector<std::size_t> fit = drawablePositions(*entry);
-    std::vector<QuestionData*> result;
-    for (int r : drawPositions(maxQuestionsPerCategory, fit.size()))
-        result.push_back(&entry->questions.at(fit.at(static_cast<std::size_t>(r))));
-    return result;
+    // Each round reads what it took; one found unfit is out of the next round, so this ends,
+    // in a whole quiz or in a refusal.
+    for (;;) {
+        const std::vector<std::size_t> fit = drawablePositions(*entry);
+        std::vector<QuestionData*> result;
+        for (int r : drawPositions(maxQuestionsPerCategory, fit.size()))
+            result.push_back(&entry->questions.at(fit.at(static_cast<std::size_t>(r))));
+        if (ReadDrawn(result))
+            return result;
+        RefuseIfShort(quizCategoryType);
+    }
 }
 
 std::vector<QuestionData*> QuestionsData::GetRandomQuestionsFromCategories() {
-    if (std::string why = CategoryRefusal(QuizCategoryType::Miscellaneous); !why.empty())
-        refuse(why);
-    std::vector<QuestionData*> result;
+    for (;;) {
+        if (std::string why = CategoryRefusal(QuizCategoryType::Miscellaneous); !why.empty())
+            refuse(why);
+        std::vector<QuestionData*> result;
+        for (std::size_t k = 0; k < categoriesQuestionData.size(); ++k) {
+            auto& entry = categoriesQuestionData[k];
+            const std::vector<std::size_t> fit = drawablePositions(entry);
+            for (int r : drawPositions(categoryQuestionsCount[k], fit.size()))
+                result.push_back(&entry.questions.at(fit.at(static_cast<std::size_t>(r))));
+        }
+        if (!ReadDrawn(result)) {
+            RefuseIfShort(QuizCategoryType::Miscellaneous);
+            continue;
+        }
+        for (std::size_t k = 0, taken = 0; k < categoriesQuestionData.size(); ++k)
+            for (std::int32_t n = 0; n < std::max<std::int32_t>(categoryQuestionsCount[k], 0); ++n)
+                result[taken++]->options = categoriesQuestionData[k].options; // a list of its own
+        return result;
+    }
+}
+
+void QuestionsData::RefuseIfShort(QuizCategoryType quizCategoryType) {
+    if (CategoryRefusal(quizCategoryType).empty())
+        return;
+    // Refused: the rest of each entry left short is read first, so that the reason counts
+    // what is truly fit.
     for (std::size_t k = 0; k < categoriesQuestionData.size(); ++k) {
         auto& entry = categoriesQuestionData[k];
-        const std::vector<std::size_t> fit = drawablePositions(entry);
-        for (int r : drawPositions(categoryQuestionsCount[k], fit.size())) {
-            QuestionData& q = entry.questions.at(fit.at(static_cast<std::size_t>(r)));
-            q.options = entry.options; // a list of its own, not the entry's
-            result.push_back(&q);
-        }
+        std::int64_t wanted = 0;
+        if (quizCategoryType == QuizCategoryType::Miscellaneous)
+            wanted = k < categoryQuestionsCount.size() ? categoryQuestionsCount[k] : 0;
+        else if (&entry == FindCategory(quizCategoryType))
+            wanted = maxQuestionsPerCategory;
+        if (static_cast<std::int64_t>(drawablePositions(entry).size()) < wanted)
+            for (auto& q : entry.questions)
+                if (q.unread)
+                    ReadQuestion(q); // fewer than a quiz of them
     }
-    return result;
+    const std::string why = CategoryRefusal(quizCategoryType);
+    engine::Log::error(BankFileName(source_.path) + ": category " +
+                       QuizCategoryName(quizCategoryType) + " is refused: " + why);
+    refuse(why);
+}
+
+bool QuestionsData::ReadDrawn(const std::vector<QuestionData*>& drawn) {
+    bool fit = true;
+    for (QuestionData* q : drawn)
+        fit = ReadQuestion(*q) && fit; // every one read, so a redraw meets no old surprise
+    return fit;
 }
 
 // -- The limits of the authored data
@@ -329,8 +374,10 @@ std::vector<std::string> QuestionsData::CheckLimits() const {
     std::map<const engine::Template*, SceneFacts> scenes;
     for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i)
         for (std::size_t p = 0; p < categoriesQuestionData[i].questions.size(); ++p)
-            for (auto& problem : QuestionProblems(categoriesQuestionData[i], i, p, scenes, true))
-                out.push_back(std::move(problem));
+            if (!categoriesQuestionData[i].questions[p].unread)
+                for (auto& problem :
+                     QuestionProblems(categoriesQuestionData[i], i, p, scenes, true))
+                    out.push_back(std::move(problem));
     return out;
 }
 
@@ -341,6 +388,8 @@ std::vector<std::string> QuestionsData::LeaveOutUnfitQuestions() {
         auto& entry = categoriesQuestionData[i];
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             QuestionData& q = entry.questions[p];
+            if (q.unread)
+                continue;
             // A question the reading found broken (its play among it) is as unfit as one whose
             // answer or scene does not fit.
             q.drawable = !q.broken() && QuestionProblems(entry, i, p, scenes, false).empty();
@@ -426,45 +475,53 @@ int QuestionsData::GenerateQuestionScenes() {
     int made = 0;
     for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i) {
         auto& entry = categoriesQuestionData[i];
-        for (std::size_t p = 0; p < entry.questions.size(); ++p)
+        for (std::size_t p = 0; p < entry.questions.size(); ++p) {
+            ReadQuestion(entry.questions[p]); // one the load left in the file
             if (entry.questions[p].visualPlayerPrefab.path().empty() &&
                 makeScene(entry, i, entry.questions[p], p))
                 ++made;
+        }
     }
     return made;
 }
 
-bool QuestionsData::GenerateQuestionScene(QuestionData& question) {
+std::pair<std::size_t, std::size_t> QuestionsData::Locate(const QuestionData& question) const {
     for (std::size_t i = 0; i < categoriesQuestionData.size(); ++i) {
-        auto& entry = categoriesQuestionData[i];
-        if (entry.questions.empty() || &question < entry.questions.data() ||
-            &question >= entry.questions.data() + entry.questions.size())
-            continue;
-        const auto p = static_cast<std::size_t>(&question - entry.questions.data());
-        if (question.visualPlayerPrefab)
-            return true;
-        if (!question.visualPlayerPrefab.path().empty())
-            return false; // a template of its own that did not load: left out at load
-        // A scene that cannot be made, or that fails the checks a bank's scenes must pass,
-        // leaves the question out of this draw and every later one, as the load would have.
-        bool fit = makeScene(entry, i, question, p);
-        if (fit) {
-            std::map<const engine::Template*, SceneFacts> scenes;
-            const auto problems = QuestionProblems(entry, i, p, scenes, false);
-            for (const auto& problem : problems)
-                engine::Log::error(problem);
-            fit = problems.empty();
-            if (!fit)
-                ReleaseQuestionScenes({&question});
-        }
-        if (!fit) {
-            question.drawable = false;
-            engine::Log::error(questionName(entry, i, question, p) + ": left out of the draw");
-        }
-        return fit;
+        const auto& entry = categoriesQuestionData[i];
+        if (!entry.questions.empty() && &question >= entry.questions.data() &&
+            &question < entry.questions.data() + entry.questions.size())
+            return {i, static_cast<std::size_t>(&question - entry.questions.data())};
     }
     throw std::invalid_argument("question " + std::to_string(question.questionIndex) +
                                 " is not one of this bank's");
+}
+
+bool QuestionsData::GenerateQuestionScene(QuestionData& question) {
+    const auto [i, p] = Locate(question);
+    auto& entry = categoriesQuestionData[i];
+    if (!ReadQuestion(question))
+        return false; // left out: no quiz shows it
+    if (question.visualPlayerPrefab)
+        return true;
+    if (!question.visualPlayerPrefab.path().empty())
+        return false; // a template of its own that did not load: left out at load
+    // A scene that cannot be made, or that fails the checks a bank's scenes must pass,
+    // leaves the question out of this draw and every later one, as the load would have.
+    bool fit = makeScene(entry, i, question, p);
+    if (fit) {
+        std::map<const engine::Template*, SceneFacts> scenes;
+        const auto problems = QuestionProblems(entry, i, p, scenes, false);
+        for (const auto& problem : problems)
+            engine::Log::error(problem);
+        fit = problems.empty();
+        if (!fit)
+            ReleaseQuestionScenes({&question});
+    }
+    if (!fit) {
+        question.drawable = false;
+        engine::Log::error(questionName(entry, i, question, p) + ": left out of the draw");
+    }
+    return fit;
 }
 
 void QuestionsData::ReleaseQuestionScenes(const std::vector<QuestionData*>& questions) {
@@ -534,7 +591,87 @@ std::optional<QuestionField> InQuestion(const std::string& place) {
     return at;
 }
 
+/// A question's problems beyond its reading: its play held to its rules against the options
+/// it is shown with and, when sound, played out: an outcome the simulation does not derive is
+/// the author's to mend, in the text or the play. `refusedInPlay` are the play's fields the
+/// reader could not take.
+void CheckQuestionPlay(QuestionData& q, int optionCount,
+                       const std::vector<std::string>& refusedInPlay) {
+    auto playProblems = Plays::CheckPlay(q.play, optionCount, q.correctAnswerIndex, refusedInPlay);
+    if (playProblems.empty() && refusedInPlay.empty())
+        playProblems = Plays::OutcomeDisagreements(q.play, Plays::SimulatePlay(q.play));
+    for (const auto& problem : playProblems)
+        q.problems.push_back("play" + (problem.field.empty() ? "" : "." + problem.field) + ": " +
+                             problem.message);
+}
+
+/// Files a reader's problem found in a question (`field` its place within the question).
+void AddReadingProblem(QuestionData& q, const std::string& field, const std::string& message,
+                       std::vector<std::string>& refusedInPlay) {
+    static const std::string kPlay = "play.";
+    q.problems.push_back(field.empty() ? message : field + ": " + message);
+    if (field.compare(0, kPlay.size(), kPlay) == 0)
+        refusedInPlay.push_back(field.substr(kPlay.size()));
+}
+
+std::int64_t ModifiedTime(const std::string& path) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    return ec ? -1 : static_cast<std::int64_t>(time.time_since_epoch().count());
+}
+
+std::uint64_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
+}
+
 } // namespace
+
+bool QuestionsData::ReadQuestion(QuestionData& question) {
+    const auto [i, p] = Locate(question);
+    if (!question.unread)
+        return question.drawable;
+    const QuestionSpan span = *question.unread;
+    const QuestionCategoryData& entry = categoriesQuestionData[i];
+
+    QuestionData read;
+    std::vector<std::string> refusedInPlay;
+    std::string text(span.length, '\0');
+    std::ifstream in(source_.path, std::ios::binary);
+    if (FileSize(source_.path) != source_.size || ModifiedTime(source_.path) != source_.modified) {
+        read.problems.push_back("the bank file has changed since the game loaded it, so this "
+                                "question cannot be read");
+    } else if (!in.seekg(static_cast<std::streamoff>(span.offset)) ||
+               !in.read(text.data(), static_cast<std::streamsize>(span.length))) {
+        read.problems.push_back("its text cannot be read from the bank file");
+    } else {
+        std::vector<engine::JsonProblem> found;
+        try {
+            engine::readJson(text, read, {.source = source_.path, .problems = &found});
+            for (const auto& problem : found)
+                AddReadingProblem(read, problem.place, problem.message, refusedInPlay);
+            CheckQuestionPlay(read, static_cast<int>(entry.options.size()), refusedInPlay);
+        } catch (const engine::DataError& e) {
+            read.problems.push_back(e.what());
+        }
+    }
+    question = std::move(read);
+
+    const std::string file = BankFileName(source_.path);
+    const std::string name = QuestionPlace(entry.categoryType, question, p);
+    for (const auto& problem : question.problems)
+        engine::Log::error(BankProblem{name, problem}.Text(file));
+    std::map<const engine::Template*, SceneFacts> scenes;
+    const auto unfit = QuestionProblems(entry, i, p, scenes, false);
+    for (const auto& problem : unfit)
+        engine::Log::error(file + ": " + problem);
+    question.drawable = !question.broken() && unfit.empty();
+    if (!question.drawable)
+        engine::Log::error(file + ": " + questionName(entry, i, question, p) +
+                           ": left out of the draw");
+    return question.drawable;
+}
 
 QuestionsReading ReadQuestionsData(const std::string& fullPath) {
     QuestionsReading reading;
@@ -544,16 +681,13 @@ QuestionsReading ReadQuestionsData(const std::string& fullPath) {
     engine::readJsonFile(fullPath, bank, {.source = fullPath, .problems = &found});
 
     // The reader's problems go to their questions; the rest are the bank's own.
-    static const std::string kPlay = "play.";
     std::map<const QuestionData*, std::vector<std::string>> refusedInPlay;
     for (const auto& p : found) {
         const auto at = InQuestion(p.place);
         if (at && at->entry < bank.categoriesQuestionData.size() &&
             at->position < bank.categoriesQuestionData[at->entry].questions.size()) {
             QuestionData& q = bank.categoriesQuestionData[at->entry].questions[at->position];
-            q.problems.push_back(at->field.empty() ? p.message : at->field + ": " + p.message);
-            if (at->field.compare(0, kPlay.size(), kPlay) == 0)
-                refusedInPlay[&q].push_back(at->field.substr(kPlay.size()));
+            AddReadingProblem(q, at->field, p.message, refusedInPlay[&q]);
         } else {
             reading.problems.push_back({p.place, p.message});
         }
@@ -563,15 +697,7 @@ QuestionsReading ReadQuestionsData(const std::string& fullPath) {
         const int optionCount = static_cast<int>(entry.options.size());
         for (std::size_t p = 0; p < entry.questions.size(); ++p) {
             QuestionData& q = entry.questions[p];
-            auto playProblems =
-                Plays::CheckPlay(q.play, optionCount, q.correctAnswerIndex, refusedInPlay[&q]);
-            // A sound play is played out: an outcome the simulation does not derive is the
-            // author's to mend, in the text or the play.
-            if (playProblems.empty() && refusedInPlay[&q].empty())
-                playProblems = Plays::OutcomeDisagreements(q.play, Plays::SimulatePlay(q.play));
-            for (const auto& problem : playProblems)
-                q.problems.push_back("play" + (problem.field.empty() ? "" : "." + problem.field) +
-                                     ": " + problem.message);
+            CheckQuestionPlay(q, optionCount, refusedInPlay[&q]);
             const std::string name = QuestionPlace(entry.categoryType, q, p);
             for (const auto& problem : q.problems)
                 reading.problems.push_back({name, problem});
@@ -580,8 +706,49 @@ QuestionsReading ReadQuestionsData(const std::string& fullPath) {
     return reading;
 }
 
+namespace {
+/// The bank of an outlined file: its own fields and entries read exactly from the skeleton,
+/// each question unread at its span; nullopt when the skeleton does not read to the entries
+/// the outline found (then the whole file is read instead).
+std::optional<QuestionsReading> ReadOutline(const BankOutline& outline,
+                                            const std::string& fullPath) {
+    QuestionsReading reading;
+    reading.bank = std::make_shared<QuestionsData>();
+    QuestionsData& bank = *reading.bank;
+    std::vector<engine::JsonProblem> found;
+    try {
+        engine::readJson(outline.skeleton, bank, {.source = fullPath, .problems = &found});
+    } catch (const engine::DataError&) {
+        return std::nullopt; // the whole file's reader says where it is not JSON
+    }
+    if (bank.categoriesQuestionData.size() != outline.questions.size())
+        return std::nullopt;
+    for (std::size_t e = 0; e < outline.questions.size(); ++e) {
+        auto& questions = bank.categoriesQuestionData[e].questions;
+        if (!questions.empty())
+            return std::nullopt;
+        questions.resize(outline.questions[e].size());
+        for (std::size_t p = 0; p < questions.size(); ++p)
+            questions[p].unread = outline.questions[e][p];
+    }
+    for (const auto& p : found)
+        reading.problems.push_back({p.place, p.message});
+    return reading;
+}
+} // namespace
+
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath) {
-    QuestionsReading reading = ReadQuestionsData(fullPath);
+    // The file's time and size are taken before it is outlined: a change after that is seen
+    // when a question is read.
+    const std::int64_t modified = ModifiedTime(fullPath);
+    const std::uint64_t size = FileSize(fullPath);
+    std::optional<QuestionsReading> outlined;
+    if (std::ifstream in(fullPath, std::ios::binary); in) {
+        if (auto outline = OutlineBank(in))
+            outlined = ReadOutline(*outline, fullPath);
+    }
+    QuestionsReading reading = outlined ? std::move(*outlined) : ReadQuestionsData(fullPath);
+    reading.bank->source_ = {fullPath, size, modified};
     const std::string file = BankFileName(fullPath);
     for (const auto& problem : reading.problems)
         engine::Log::error(problem.Text(file));

@@ -12,18 +12,22 @@
 //
 // A draw never hangs: a category that cannot supply what is asked of it is refused up front
 // with std::runtime_error, before anything is drawn or written (see each operation). Bank
-// errors found at load never reach play: a question failing its checks is left out of every
-// draw, a category that then cannot fill a quiz is refused (CategoryRefusal, which the main
-// menu asks before it offers the category) and a bank-wide value out of range refuses every
-// category (BankRefusal).
+// errors never reach play: a question failing its checks is left out of every draw, a category
+// that then cannot fill a quiz is refused (CategoryRefusal, which the main menu asks before it
+// offers the category) and a bank-wide value out of range refuses every category
+// (BankRefusal). The game's load reads the questions themselves only when a draw takes them
+// (LoadQuestionsData), so a broken one is found, left out and drawn again for then; a
+// category left with too few is refused from that draw on.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/data/asset.hpp"
 #include "engine/data/scene_file.hpp"
 #include "game/plays/play.hpp"
+#include "game/quiz/bank_outline.hpp"
 #include "game/quiz/quiz_category_type.hpp"
 
 namespace engine {
@@ -65,9 +69,13 @@ struct QuestionData {
     /// Not authored: the fields the bank file gave a value this record cannot take (each
     /// logged with its place as it was read, the field keeping its default).
     std::vector<std::string> misreadFields;
-    /// Not authored: cleared when the bank's load finds the question failing its checks
-    /// (QuestionsData::LeaveOutUnfitQuestions); no draw takes a question left out.
+    /// Not authored: cleared when the question is found failing its checks
+    /// (QuestionsData::LeaveOutUnfitQuestions, QuestionsData::ReadQuestion); no draw takes a
+    /// question left out.
     bool drawable = true;
+    /// Not authored: where the question lies in the bank file while it is still unread (the
+    /// game's load reads each question when a draw first takes it); empty once read.
+    std::optional<QuestionSpan> unread;
 
     void visitFields(engine::FieldVisitor& v);
 };
@@ -105,8 +113,10 @@ struct QuestionsData {
 
     /// The questions of one quiz in the order they are to be asked: for Miscellaneous the
     /// Miscellaneous draw, otherwise maxQuestionsPerCategory distinct drawable questions of the
-    /// first entry of that type in random order. Throws std::runtime_error, drawing nothing,
-    /// when the category is refused (CategoryRefusal).
+    /// first entry of that type in random order. Each question taken is read first
+    /// (ReadQuestion); a draw taking one that turns out unfit draws again without it. Throws
+    /// std::runtime_error, drawing nothing, when the category is refused (CategoryRefusal),
+    /// also when it is by the questions this draw read.
     std::vector<QuestionData*>
     GetRandomQuestionsFromCurrentCategory(QuizCategoryType quizCategoryType);
 
@@ -127,7 +137,13 @@ struct QuestionsData {
     /// Leaves out of every draw each question that fails its checks (the question lines of
     /// CheckLimits: its right answer, its scene, its play, a field of the wrong type). Returns
     /// one line per question left out, naming its category entry, number and position.
+    /// Questions not read yet are left to ReadQuestion.
     std::vector<std::string> LeaveOutUnfitQuestions();
+    /// Reads a question the load left unread from the bank file and checks it as the load of
+    /// a whole bank does: each problem logged as that load logs it, the question left out of
+    /// the draw when it is broken or unfit. True when the question may be drawn (at once for
+    /// one read already). A question that is not this bank's throws std::invalid_argument.
+    bool ReadQuestion(QuestionData& question);
 
     /// Every breach of the limits the authored data must meet, one line each, naming the
     /// category entry, the question and what is wrong; empty for a sound bank. Checks: the
@@ -136,7 +152,7 @@ struct QuestionsData {
     /// question a right answer among the options shown and a scene (a template whose root has
     /// a QuestionVisualPlayer with an introduction and an answer director per option, none
     /// holding or looping). A question's own problems (its play among them) are found when the
-    /// bank is read (ReadQuestionsData), not here.
+    /// bank is read (ReadQuestionsData), not here; a question not read yet is not looked at.
     std::vector<std::string> CheckLimits() const;
 
     /// Gives every question without a scene template the scene generated from its play
@@ -147,9 +163,10 @@ struct QuestionsData {
     /// the game makes each one when it is drawn (GenerateQuestionScene).
     int GenerateQuestionScenes();
     /// The same for one question of this bank, when it has no scene yet, checked as the load
-    /// checks a template (CheckLimits): true when it has a sound one afterwards. A scene that
-    /// cannot be made or fails the checks is logged, and the question is left out of the draw
-    /// from then on (drawable cleared). A question that is not this bank's throws
+    /// checks a template (CheckLimits): true when it has a sound one afterwards. A question
+    /// left out of the draw gets none (false); one not read yet is read first (ReadQuestion). A
+    /// scene that cannot be made or fails the checks is logged, and the question is left out of the
+    /// draw from then on (drawable cleared). A question that is not this bank's throws
     /// std::invalid_argument.
     bool GenerateQuestionScene(QuestionData& question);
     /// Lets go of the generated scenes of these questions (the quiz that drew them is over):
@@ -169,6 +186,25 @@ struct QuestionsData {
     };
 
 private:
+    friend std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);
+
+    /// The bank file unread questions are read from, as it was when the bank was loaded.
+    struct SourceFile {
+        std::string path;
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+    };
+    SourceFile source_;
+
+    /// The entry and position of one of this bank's questions; std::invalid_argument for one
+    /// that is not this bank's.
+    std::pair<std::size_t, std::size_t> Locate(const QuestionData& question) const;
+    /// Reads the questions a draw took (ReadQuestion): true when every one may be drawn.
+    bool ReadDrawn(const std::vector<QuestionData*>& drawn);
+    /// When what a draw read leaves the category refused: reads the rest of its short
+    /// entries, logs the refusal and throws it.
+    void RefuseIfShort(QuizCategoryType quizCategoryType);
+
     /// The breaches of the question at position of entry (its checks, one line each);
     /// a template's own problems go with the first question using it when templateOnce.
     static std::vector<std::string>
@@ -211,12 +247,16 @@ QuestionsReading ReadQuestionsData(const std::string& fullPath);
 /// there ("data/questions.json"), otherwise the path as given.
 std::string BankFileName(const std::string& fullPath);
 
-/// Reads a bank file (a full path) with ReadQuestionsData, logs every problem as an error line
-/// (BankProblem::Text, naming the file by BankFileName), logs every CheckLimits breach the same
-/// way, leaves the unfit and the broken questions out of the draw (LeaveOutUnfitQuestions) and
-/// logs the bank's or each category's refusal. No question's scene is made here: each is made
-/// when a quiz draws it (GenerateQuestionScene). Throws engine::DataError when the file is
-/// missing or not JSON.
+/// Loads a bank file (a full path) for play. The bank's own fields and entries are read
+/// exactly at once and its questions only when a draw takes them (QuestionsData::ReadQuestion),
+/// so loading costs the same whatever the number of questions; a file whose questions cannot
+/// be found without reading it (OutlineBank) is read whole with ReadQuestionsData. Logs every
+/// problem found as an error line (BankProblem::Text, naming the file by BankFileName), every
+/// CheckLimits breach the same way, leaves the unfit and the broken questions out of the draw
+/// (LeaveOutUnfitQuestions) and logs the bank's or each category's refusal. A category whose
+/// unread questions turn out broken is refused by the draw that finds too few left. No
+/// question's scene is made here: each is made when a quiz draws it (GenerateQuestionScene).
+/// Throws engine::DataError when the file is missing or not JSON.
 /// RegisterQuizTypes installs it as the loader of AssetRef<QuestionsData>.
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);
 

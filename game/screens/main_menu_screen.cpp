@@ -1,6 +1,7 @@
 #include "game/screens/main_menu_screen.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -118,7 +119,18 @@ void MainMenuScreen::OnCategoryTogglePressed() {
 engine::Routine
 MainMenuScreen::StartQuizAfterWait(Games::Pennantia::QuizCategoryType categoryType) {
     co_await engine::WaitForSecondsRealtime{kCategoryWaitSeconds};
-    Games::Pennantia::QuestionVisualManager::Instance->SetCategoryData(categoryType);
+    try {
+        Games::Pennantia::QuestionVisualManager::Instance->SetCategoryData(categoryType);
+    } catch (const std::runtime_error& e) {
+        // The draw read questions that turned out broken, too many to fill a quiz: the menu
+        // stays, the category greyed out with the others that cannot be played.
+        engine::Log::error(std::string("the quiz cannot start: ") + e.what());
+        for (const CategoryData& row : categoryDataList)
+            row.toggle->setIsOnWithoutNotify(false);
+        OfferPlayableCategories();
+        graphicRaycaster->setEnabled(true);
+        co_return;
+    }
     ViewController::Instance->ChangeView(ScreenName::QuizScreen);
 }
 

@@ -167,32 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
                      {kWonLine},
                      {"player_stats.json cannot be used (", "not valid JSON"}},
         // The question bank: bad questions are left out, what cannot fill a quiz is refused.
+        // Questions are read when a quiz draws them, so every other question of a category is
+        // broken here: the draw is sure to meet some, and sixteen sound ones still fill a quiz.
         DegradedCase{"ARightAnswerPastTheOptions",
                      [](const fs::path& c, const fs::path&) {
                          bank(c, [](nlohmann::json& b) {
-                             b["categoriesQuestionData"][0]["questions"][0]["correctAnswerIndex"] =
-                                 99;
+                             auto& questions = b["categoriesQuestionData"][0]["questions"];
+                             for (std::size_t p = 0; p < questions.size(); p += 2)
+                                 questions[p]["correctAnswerIndex"] = 99;
                          });
                      },
                      kWin,
                      0,
                      {kWonLine},
-                     {"question 1 (position 0): correctAnswerIndex 99 is not a position",
-                      "category FirstBase (entry 0), question 1 (position 0): left out of the "
-                      "draw"}},
+                     {"correctAnswerIndex 99 is not a position", "): left out of the draw"}},
         DegradedCase{"ARightAnswerOfTheWrongType",
                      [](const fs::path& c, const fs::path&) {
                          bank(c, [](nlohmann::json& b) {
-                             b["categoriesQuestionData"][0]["questions"][2]["correctAnswerIndex"] =
-                                 "one";
+                             auto& questions = b["categoriesQuestionData"][0]["questions"];
+                             for (std::size_t p = 0; p < questions.size(); p += 2)
+                                 questions[p]["correctAnswerIndex"] = "one";
                          });
                      },
                      kWin,
                      0,
                      {kWonLine},
                      {"correctAnswerIndex: expected a whole number, found \"one\"",
-                      "question 3 (position 2): its correctAnswerIndex could not be read",
-                      "question 3 (position 2): left out of the draw"}},
+                      "): its correctAnswerIndex could not be read", "): left out of the draw"}},
         DegradedCase{"MoreOptionsThanAnswerScenes",
                      [](const fs::path& c, const fs::path&) {
                          bank(c, [](nlohmann::json& b) {
@@ -201,12 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  options.push_back("Extra " + std::to_string(i));
                          });
                      },
-                     std::string(kWin) + "start SecondBase\n",
+                     // Offered until a draw reads its questions; greyed out from then on.
+                     std::string(kWin) + "start SecondBase\nstart SecondBase\n",
                      1,
                      {kWonLine},
-                     {"has 8 answer scenes for 12 options",
+                     {"play.outcomes: 8 outcomes for 12 options",
                       "category SecondBase is refused: category SecondBase (entry 1) holds 32 "
-                      "questions, 0 of them fit to draw"}},
+                      "questions, 0 of them fit to draw",
+                      "the quiz cannot start: the question bank cannot supply this quiz"}},
         DegradedCase{"NoQuestionsInAQuiz",
                      [](const fs::path& c, const fs::path&) {
                          bank(c, [](nlohmann::json& b) { b["maxQuestionsPerCategory"] = 0; });

@@ -271,14 +271,16 @@ TEST_F(ContentCheck, TheCheckAndTheGamesLoadRefuseABrokenBankInTheSameWords) {
                 checkLine = b.text();
         EXPECT_FALSE(checkLine.empty()) << "the check does not say " << expected;
 
-        // The game's line, at load.
+        // The game's line, at load or when a draw reads the question.
         engine::Application::setDataPath(dataDir);
         engine::AssetStore::clear();
         engine::Log::Capture log;
         const auto bank = Games::Pennantia::Data::LoadQuestionsData(path);
+        auto& questions = bank->categoriesQuestionData.at(0).questions;
+        bank->ReadQuestion(questions.at(0));
+        bank->ReadQuestion(questions.at(1));
         EXPECT_EQ(log.count(engine::LogLevel::Error, checkLine), 1) << log.text();
         // The question is broken; the next one, untouched, is not.
-        const auto& questions = bank->categoriesQuestionData.at(0).questions;
         EXPECT_EQ(questions.at(0).broken(), c.inQuestion);
         EXPECT_FALSE(questions.at(1).broken());
     }

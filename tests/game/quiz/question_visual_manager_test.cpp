@@ -296,7 +296,10 @@ TEST_F(ProgressTest, OnlyTheDrawnQuestionsHaveScenesAndOnlyWhileTheirQuizRuns) {
     load(file.string());
     engine::AssetRef<QuestionsData> shared; // the manager's own, from the asset cache
     shared.load(file.string());
-    std::filesystem::remove(file);
+    struct Removed {
+        std::filesystem::path file;
+        ~Removed() { std::filesystem::remove(file); }
+    } removed{file}; // after the test: each question is read from it when drawn
     QuestionsData& data = shared.get();
     const auto made = [&] {
         int n = 0;
@@ -325,10 +328,11 @@ TEST_F(ProgressTest, OnlyTheDrawnQuestionsHaveScenesAndOnlyWhileTheirQuizRuns) {
     EXPECT_EQ(scenes(), 1);
 }
 
-// Bank errors found at load never reach play: every question of SecondBase fails its checks
-// (a right answer past the options, no scene, a scene without a player, too few answer
-// scenes), one of ThirdBase's plays is wrong; both categories are refused up front, with the
-// reason, before anything is drawn.
+// Bank errors never reach play: every question of SecondBase fails its checks (a right answer
+// past the options, no scene, a scene without a player, too few answer scenes), one of
+// ThirdBase's plays is wrong. The draw that reads them refuses the category, with the reason,
+// before any scene is made; from then on it is refused up front. ShortStop and Miscellaneous
+// are refused from the load on.
 TEST_F(ProgressTest, ACategoryWhoseQuestionsFailTheirChecksIsRefusedBeforeItStarts) {
     load("bad_bank.json");
     struct Case {
@@ -343,10 +347,11 @@ TEST_F(ProgressTest, ACategoryWhoseQuestionsFailTheirChecksIsRefusedBeforeItStar
         {QuizCategoryType::Miscellaneous, "fewer than its count 3"},
     };
     for (const Case& c : cases) {
+        EXPECT_THROW(manager->SetCategoryData(c.category), std::runtime_error);
+        EXPECT_EQ(scenes(), 0);
         const std::string why = manager->CategoryRefusal(c.category);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_THROW(manager->SetCategoryData(c.category), std::runtime_error);
-        EXPECT_EQ(scenes(), 0);
     }
 }
 

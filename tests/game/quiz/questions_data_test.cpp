@@ -291,6 +291,12 @@ protected:
 TEST_F(BankFiles, ASoundBankLoadsWithoutComplaint) {
     engine::AssetRef<QuestionsData> bank;
     bank.load("good_bank.json");
+    // The questions wait in the file until a draw takes them.
+    for (const auto& entry : bank->categoriesQuestionData)
+        for (const auto& question : entry.questions)
+            EXPECT_TRUE(question.unread && question.unread->length > 0);
+    EXPECT_EQ(bank->categoriesQuestionData[0].questions[1].questionIndex, 0);
+    quiz_test::ReadEveryQuestion(*bank);
     EXPECT_EQ(rt.log.count(engine::LogLevel::Error), 0) << rt.log.text();
     EXPECT_TRUE(bank->CheckLimits().empty());
     ASSERT_EQ(bank->categoriesQuestionData.size(), 4u);
@@ -309,6 +315,12 @@ TEST_F(BankFiles, ASoundBankLoadsWithoutComplaint) {
 TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
     engine::AssetRef<QuestionsData> bank;
     bank.load("bad_bank.json");
+    // What a draw reads is checked then: a draw of every category, then the rest.
+    for (auto type :
+         {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase, QuizCategoryType::ThirdBase,
+          QuizCategoryType::ShortStop, QuizCategoryType::Miscellaneous})
+        EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(type), std::runtime_error);
+    quiz_test::ReadEveryQuestion(*bank);
     const char* expected[] = {
         "there is no entry for category ShortStop: its quiz cannot start",
         "category FirstBase (entry 0) holds 2 questions, fewer than the 4 of a quiz",
@@ -366,11 +378,11 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
     EXPECT_THROW(bank->GetRandomQuestionsFromCurrentCategory(QuizCategoryType::ThirdBase),
                  std::runtime_error);
     // Question 201 names no template, and its play has no outcomes to draw a scene from: its
-    // play is refused at load (above), and its scene, made only when it is drawn, cannot be.
-    EXPECT_FALSE(bank->GenerateQuestionScene(bank->categoriesQuestionData[1].questions[1]));
-    EXPECT_EQ(rt.log.count(engine::LogLevel::Error,
-                           "question 201 (position 1): its scene cannot be made"),
-              1)
+    // play is refused when it is read (above), and it gets no scene, being left out.
+    QuestionData& q201 = bank->categoriesQuestionData[1].questions[1];
+    EXPECT_FALSE(bank->GenerateQuestionScene(q201));
+    EXPECT_FALSE(q201.visualPlayerPrefab);
+    EXPECT_EQ(rt.log.count(engine::LogLevel::Error, "question 201 (position 1): left out"), 1)
         << rt.log.text();
 }
 
@@ -378,10 +390,10 @@ TEST_F(BankFiles, EveryBreachOfABadBankIsLoggedWithItsPlace) {
 
 namespace {
 
-// Broken banks through the real load: the shipped test bank with one fault each. Bank errors
-// never reach play: the faulty question is left out of the draw, a category that then cannot
-// fill a quiz is refused with the reason, and a bank-wide value out of range refuses the bank
-// naming the field.
+// Broken banks through the real load and draws: the shipped test bank with one fault each.
+// Bank errors never reach play: the faulty question is left out of the draw that reads it, a
+// category that then cannot fill a quiz is refused with the reason, and a bank-wide value out
+// of range refuses the bank at load, naming the field.
 struct BrokenBankCase {
     const char* name;
     const char* anchor; // the first `from` after it becomes `to`
@@ -414,6 +426,16 @@ TEST_P(BrokenBank, NeverReachesPlay) {
     std::ofstream(path) << text;
 
     const auto bank = Games::Pennantia::Data::LoadQuestionsData(path);
+    // Each category's first draw reads what it takes (a quiz here is all three of a category):
+    // what it finds unfit is left out, and a category left too short is refused from then on.
+    for (auto type :
+         {QuizCategoryType::FirstBase, QuizCategoryType::SecondBase, QuizCategoryType::ThirdBase,
+          QuizCategoryType::ShortStop, QuizCategoryType::Miscellaneous}) {
+        try {
+            bank->GetRandomQuestionsFromCurrentCategory(type);
+        } catch (const std::runtime_error&) {
+        }
+    }
     for (const char* line : c.logged)
         EXPECT_GE(rt.log.count(engine::LogLevel::Error, line), 1) << line << "\n" << rt.log.text();
     for (auto type :

@@ -7,6 +7,7 @@
 #include "engine/data/asset.hpp"
 #include "engine/data/type_registry.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/quiz/questions_data.hpp"
 #include "game/quiz/register_quiz_types.hpp"
 
 namespace quiz_test {
@@ -41,5 +42,14 @@ public:
 private:
     std::string previous_;
 };
+
+/// Reads every question of a bank the game loaded, which reads each only when a draw takes
+/// it: as if every question had been drawn, each problem is logged and each unfit question
+/// left out.
+inline void ReadEveryQuestion(Games::Pennantia::Data::QuestionsData& bank) {
+    for (auto& entry : bank.categoriesQuestionData)
+        for (auto& question : entry.questions)
+            bank.ReadQuestion(question);
+}
 
 } // namespace quiz_test
