@@ -101,6 +101,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -121,22 +122,31 @@ private:
     int fd_;
 };
 
-// Nothing when no file is there; throws when something is there that cannot be read.
-std::optional<std::string> readIfThere(const std::string& path) {
+// The regular file at path opened to read, its size in info; a closed descriptor when nothing
+// is there and missingIsError is false. Throws when something is there that cannot be read.
+Descriptor openToRead(const std::string& path, struct stat& info, bool missingIsError) {
     // Non-blocking, so that a pipe put where a file belongs cannot hang the open.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
+        if (errno == ENOENT && !missingIsError)
+            return fd;
         fail("cannot open", path, errno);
     }
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         fail("cannot read", path, errno);
     if (S_ISDIR(info.st_mode))
         throw FileError("cannot read '" + path + "': it is a directory, not a file", EISDIR);
     if (!S_ISREG(info.st_mode))
         throw FileError("cannot read '" + path + "': it is not a regular file", 0);
+    return fd;
+}
+
+// Nothing when no file is there; throws when something is there that cannot be read.
+std::optional<std::string> readIfThere(const std::string& path) {
+    struct stat info {};
+    const Descriptor fd = openToRead(path, info, false);
+    if (fd.get() < 0)
+        return std::nullopt;
     std::string content;
     if (info.st_size > 0)
         content.reserve(static_cast<std::size_t>(info.st_size));
@@ -317,16 +327,8 @@ std::string readWholeFile(const std::string& path) {
 
 MappedFile::MappedFile(const std::string& path) {
 #if PENNANTIA_MAPPED_FILES
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        fail("cannot open", path, errno);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        fail("cannot read", path, errno);
-    if (S_ISDIR(info.st_mode))
-        throw FileError("cannot read '" + path + "': it is a directory, not a file", EISDIR);
-    if (!S_ISREG(info.st_mode))
-        throw FileError("cannot read '" + path + "': it is not a regular file", 0);
+    const Descriptor fd = openToRead(path, info, true);
     if (info.st_size > 0) {
         void* at = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE,
                           fd.get(), 0);

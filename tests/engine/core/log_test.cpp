@@ -26,6 +26,7 @@ TEST(LogFile, HoldsThisRunsLinesOnlyWhateverAnEarlierRunLeft) {
     const std::string path = folder + "/pennantia.log";
     const std::string earlier = "an earlier run's line\n" + std::string(20000, 'x') + "\n";
     Log::setEcho(false);
+    Log::closeFile(); // forget lines earlier tests left for the next file
     struct Case {
         const char* name;
         bool before; // a line written before the file is opened
