@@ -614,19 +614,15 @@ void AddReadingProblem(QuestionData& q, const std::string& field, const std::str
         refusedInPlay.push_back(field.substr(kPlay.size()));
 }
 
-std::int64_t ModifiedTime(const std::string& path) {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    return ec ? -1 : static_cast<std::int64_t>(time.time_since_epoch().count());
-}
-
-std::uint64_t FileSize(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : static_cast<std::uint64_t>(size);
-}
-
 } // namespace
+
+QuestionsData::FileStamp QuestionsData::FileStamp::Of(const std::string& path) {
+    std::error_code sizeError, timeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    return {sizeError ? 0 : static_cast<std::uint64_t>(size),
+            timeError ? -1 : static_cast<std::int64_t>(time.time_since_epoch().count())};
+}
 
 bool QuestionsData::ReadQuestion(QuestionData& question) {
     const auto [i, p] = Locate(question);
@@ -639,7 +635,7 @@ bool QuestionsData::ReadQuestion(QuestionData& question) {
     std::vector<std::string> refusedInPlay;
     std::string text(span.length, '\0');
     std::ifstream in(source_.path, std::ios::binary);
-    if (FileSize(source_.path) != source_.size || ModifiedTime(source_.path) != source_.modified) {
+    if (FileStamp::Of(source_.path) != source_.stamp) {
         read.problems.push_back("the bank file has changed since the game loaded it, so this "
                                 "question cannot be read");
     } else if (!in.seekg(static_cast<std::streamoff>(span.offset)) ||
@@ -740,15 +736,14 @@ std::optional<QuestionsReading> ReadOutline(const BankOutline& outline,
 std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath) {
     // The file's time and size are taken before it is outlined: a change after that is seen
     // when a question is read.
-    const std::int64_t modified = ModifiedTime(fullPath);
-    const std::uint64_t size = FileSize(fullPath);
+    const auto stamp = QuestionsData::FileStamp::Of(fullPath);
     std::optional<QuestionsReading> outlined;
     if (std::ifstream in(fullPath, std::ios::binary); in) {
         if (auto outline = OutlineBank(in))
             outlined = ReadOutline(*outline, fullPath);
     }
     QuestionsReading reading = outlined ? std::move(*outlined) : ReadQuestionsData(fullPath);
-    reading.bank->source_ = {fullPath, size, modified};
+    reading.bank->source_ = {fullPath, stamp};
     const std::string file = BankFileName(fullPath);
     for (const auto& problem : reading.problems)
         engine::Log::error(problem.Text(file));

@@ -188,11 +188,17 @@ struct QuestionsData {
 private:
     friend std::shared_ptr<QuestionsData> LoadQuestionsData(const std::string& fullPath);
 
+    /// A file's size and time of change, to tell whether it is still the file it was.
+    struct FileStamp {
+        std::uint64_t size = 0;
+        std::int64_t modified = -1;
+        static FileStamp Of(const std::string& path);
+        bool operator==(const FileStamp&) const = default;
+    };
     /// The bank file unread questions are read from, as it was when the bank was loaded.
     struct SourceFile {
         std::string path;
-        std::uint64_t size = 0;
-        std::int64_t modified = 0;
+        FileStamp stamp;
     };
     SourceFile source_;
 
